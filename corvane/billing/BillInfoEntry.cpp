@@ -105,9 +105,11 @@ void BillInfoTab::Recompute(int changed)
     }
 }
 
-session::BillingEntry BillInfoTab::BillingEntered() const
+session::BillingEntry BillInfoTab::BillingEntered(bool adding) const
 {
-    session::BillingEntry e;
+    // An edit writes what the user changed from the row the tab read.
+    session::BillingEntry e{adding ? AsRead<BillingRow>::NewRow()
+                                   : AsRead<BillingRow>::Of(BillingRow::FromRow(draft_.Saved()))};
     e.terms = TermsEntered();
     e.lastDue = DateEntered(txtBInfo(B::LastDue));
     e.billName = txtBInfo(B::BillName)->text().trimmed();
@@ -601,12 +603,8 @@ void BillInfoTab::SaveBInf(int action, int& result)
     TraceGuard trace("Corvane!Sub SaveBInf", action, result);
     if (cboDueDt->currentIndex() < 0)
         cboDueDt->setCurrentIndex(0);
-    session::BillingEntry entry = BillingEntered();
-    // An edit writes what the user changed from the row the tab read.
-    if (action != saveAdd)
-        entry.asRead = BillingRow::FromRow(draft_.Saved());
-    const auto answer = session::BillingController(session_, db_)
-                            .Save(entry, action == saveAdd, Prefs.LateFeesOn, rt::Today());
+    const session::BillingEntry entry = BillingEntered(action == saveAdd);
+    const auto answer = session::BillingController(session_, db_).Save(entry, Prefs.LateFeesOn, rt::Today());
     if (const auto* refusal = std::get_if<session::BillingRefusal>(&answer)) {
         forms::MsgBox(refusal->message, forms::vbExclamation, refusal->title);
         for (int c = 0; c < B::Count; ++c) {

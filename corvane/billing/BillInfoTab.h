@@ -172,8 +172,9 @@ private:
     void Recompute(int changed);
     // The account's last payment date and principal balance beside the terms.
     double ShowAccountFigures();
-    // The tab's entries as their rules read them.
-    session::BillingEntry BillingEntered() const;
+    // The tab's entries as their rules read them: a new row when `adding`,
+    // else over the row as the tab read it.
+    session::BillingEntry BillingEntered(bool adding) const;
     // The billing wizard's bills and, with `contact`, its mailing address in
     // the account's contact row (`contact` left as written), written inside
     // the caller's transaction: 0, or the engine's number of the last failure

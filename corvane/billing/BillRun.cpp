@@ -896,7 +896,9 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             // The account's step whole through the engine's write service:
             // the accrual link, the account, the bill, its last-run and
             // history rows, the billing row and the stamps.
-            engine::BillStep step;
+            // Only what the bill changes goes over the billing row as the file
+            // holds it: the run's read of it is what the step starts from.
+            engine::BillStep step{CrvnBas::AsRead<BillingRow>::Of(BillingRow::FromRow(r))};
             step.acctNum = acct;
             step.link = w.link;
             step.account = Account::FromRow(w.cust);
@@ -907,8 +909,7 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             step.bill.billPrin = Cents::Of(f.currentPrin);
             step.bill.billOther = Cents::Of(f.currentOther);
             step.bill.billEscr = Cents::Of(f.currentEscrow);
-            step.billing = BillingRow::FromRow(r);
-            step.billingAsRead = step.billing;
+            step.billing = step.billingAsRead.row();
             // A row without a frequency has no next due date: it keeps the one it has.
             if (w.nextDue.isValid())
                 step.billing.nextDue = w.nextDue;

@@ -423,11 +423,11 @@ void BillsOutTab::txtBOut_LostFocus(int index)
 
 namespace {
 
-// The bill the tab shows, as its boxes' rules read them; `id` the bill's.
-session::BillEntry BillEntered(const BillsOutTab& w, long long id)
+// The bill the tab shows, as its boxes' rules read them, over the bill as
+// the tab read it (`asRead`) or a new one.
+session::BillEntry BillEntered(const BillsOutTab& w, AsRead<Bill> asRead)
 {
-    session::BillEntry e;
-    e.id = id;
+    session::BillEntry e{std::move(asRead)};
     e.billDate = DateEntered(w.txtBOut(O::BillDate));
     e.billInt = EnteredAmount(w.txtBOut(O::BillInt));
     e.billPrin = EnteredAmount(w.txtBOut(O::BillPrin));
@@ -486,12 +486,10 @@ void BillsOutTab::SaveBOut(int action, int& result)
         }
     }
     session::BillingController billing(session_, db_);
-    session::BillEntry entry = BillEntered(*this, id);
     // An edit writes what the user changed from the bill the tab read.
-    if (id != 0) {
-        entry.asRead = Bill::FromRow(draft_.Saved());
-        entry.asRead->id = id;
-    }
+    Bill shown = Bill::FromRow(draft_.Saved());
+    shown.id = id;
+    session::BillEntry entry = BillEntered(*this, id != 0 ? AsRead<Bill>::Of(shown) : AsRead<Bill>::NewRow());
     if (const std::optional<session::BillingRefusal> refused = billing.CheckBill(entry)) {
         forms::MsgBox(refused->message, forms::vbExclamation, refused->title);
         for (int c = 0; c < O::Count; ++c) {

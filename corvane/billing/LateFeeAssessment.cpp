@@ -94,7 +94,7 @@ BillCharge ChargeBill(dao::Database& db, session::AccountSession& session, const
     charge.postYear = session.CurrPostYr;
     charge.keepHistory = pass.keepHistory;
     charge.clearPrevFee = pass.run == LateFeeRun::BillRun;
-    charge.read = engine::LateFeeCharge::AsRead{account, billing, readAt};
+    charge.read = engine::LateFeeCharge::RunRead{account, billing, readAt};
     charge.stampDay = pass.today;
     BillCharge result{std::nullopt, engine::ChargeLateFee(db, charge)};
     const engine::WriteOutcome& out = result.out;

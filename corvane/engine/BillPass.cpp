@@ -196,7 +196,8 @@ BillPaymentEffect PayBills(const Link& link, const Account& account, const std::
         BillPassInput in;
         in.payment = payment;
         in.bills = bills;
-        in.chosen = terms.chosen;
+        for (const Bill& chosen : terms.chosen)
+            in.chosen.push_back(chosen.id);
         in.clearBelow = terms.clearBelow;
         in.deletePaid = terms.deletePaid;
         in.today = terms.today;

@@ -107,11 +107,12 @@ BillingRow BillingAfterPayment(BillingRow billing, const PartAmounts& payment, c
 // settings, and the answers given before the write.
 struct BillPayment
 {
-    std::vector<long long> chosen;          // bill ids to pay first
-    // The chosen bills as they stood when the payment was filled from them
-    // (Bill Post): a payment whose chosen bill has changed or gone since pays
-    // nothing (the write is refused naming the bill).
-    std::vector<Bill> chosenAsRead;
+    // The bills to pay first, in the bills' order, as they stood when the
+    // payment was filled from them (Bill Post): which bills and what they
+    // held are one value. A payment whose chosen bill has changed or gone
+    // since pays nothing (the write is refused naming the bill). None:
+    // oldest first.
+    std::vector<Bill> chosen;
     Cents clearBelow;
     bool deletePaid = false;
     QDate today;

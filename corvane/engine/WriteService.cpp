@@ -193,7 +193,9 @@ Link LinkEntered(Link base, const Link& entered)
 // terms changes what the user's edit was made to: none then, as when it
 // changed a column the user changed. The state the link starts from and its
 // accrual are the chain's, taken as the file holds them.
-std::optional<Link> EditOverStored(const Link& stored, const Link& asRead, const Link& entered)
+// Whether the link as the file holds it (`stored`) still has the amounts,
+// dates and rate terms it had when read (`asRead`).
+bool SameOwnColumns(const Link& stored, const Link& asRead)
 {
     namespace T = CrvnBas::col::LNTRAN;
     QVariantList file(T::Count), read(T::Count);
@@ -202,11 +204,27 @@ std::optional<Link> EditOverStored(const Link& stored, const Link& asRead, const
     for (int c : {T::TranDate, T::IntPymt, T::PrinPymt, T::LtFeePymt, T::OtherPymt, T::TranRate, T::EscroPmt,
                   T::PostDate, T::Floating, T::FloatIndx, T::NoFloat})
         if (file[c] != read[c])
-            return std::nullopt;
+            return false;
+    return true;
+}
+
+std::optional<Link> EditOverStored(const Link& stored, const Link& asRead, const Link& entered)
+{
+    namespace T = CrvnBas::col::LNTRAN;
+    if (!SameOwnColumns(stored, asRead))
+        return std::nullopt;
     std::optional<Link> merged = EnteredOver(stored, asRead, LinkEntered(asRead, entered), T::Count);
     if (merged)
         merged->id = stored.id;
     return merged;
+}
+
+// A request whose link id and row as read disagree: a rewrite must say what
+// it read, a new row names no stored row.
+void ExpectSameRow(bool asReadIsNew, long long id)
+{
+    if (asReadIsNew != (id == 0))
+        throw dao::Error::Of(dao::errNoCurrentRecord);
 }
 
 bool SameState(const ChainState& a, const ChainState& b)
@@ -508,10 +526,9 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
     try {
         dao::Transaction tx(db);
         WriteOutcome out;
-        const std::optional<BillingRow> before =
-            request.billingAsRead ? request.billingAsRead : CrvnBas::tables::ReadBilling(db, request.acctNum);
-        if (!before)
+        if (request.billingAsRead.isNew())
             throw dao::Error::Of(dao::errNoCurrentRecord);
+        const std::optional<BillingRow> before = request.billingAsRead.optional();
         if (request.link) {
             // The caller's read while no other connection has written since.
             const Account stored = request.account && db.DataVersion() == request.readAt
@@ -945,7 +962,11 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         dao::Transaction tx(db);
         const std::optional<Account> found = ReadAccountOf(db, request.acctNum);
         std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
+        ExpectSameRow(request.asRead.isNew(), request.id);
         const int index = LinkIndexOf(links, request.id);
+        // The link the user confirmed, or nothing.
+        if (!SameOwnColumns(links[size_t(index)], request.asRead.row()))
+            return LinkChangedSince(*found, index, links[size_t(index)]);
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.stampDay, stage);
         AccountTerms terms = TermsOf(*found, postYear);
         terms.baseRate = request.baseRate;
@@ -1012,10 +1033,11 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
     int at = -1;
     try {
         dao::Transaction tx(db);
+        ExpectSameRow(request.asRead.isNew(), request.link.id);
         const Account account = ReadAccountOf(db, request.acctNum);
         if (request.payBills && request.link.id == 0) {
             if (const std::optional<Bill> changed =
-                    ChosenBillChanged(db, request.acctNum, request.payBills->chosenAsRead)) {
+                    ChosenBillChanged(db, request.acctNum, request.payBills->chosen)) {
                 WriteOutcome out = ChangedSince(account);
                 out.bill = changed;
                 return out;
@@ -1032,14 +1054,10 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
             posting.edit = true;
             posting.stored = chain[size_t(index)];
             posting.latest = index == int(chain.size()) - 1;
-            Link entered = request.link;
-            if (request.asRead) {
-                const std::optional<Link> merged = EditOverStored(posting.stored, *request.asRead, request.link);
-                if (!merged)
-                    return LinkChangedSince(account, index, posting.stored);
-                entered = *merged;
-            }
-            const EditedLink edited = ChainEditedLink(posting.stored, entered, account.intBasis);
+            const std::optional<Link> merged = EditOverStored(posting.stored, request.asRead.row(), request.link);
+            if (!merged)
+                return LinkChangedSince(account, index, posting.stored);
+            const EditedLink edited = ChainEditedLink(posting.stored, *merged, account.intBasis);
             if (edited.accrualError != 0)
                 return AccrualFailed(edited.accrualError, index, edited.link.tranDate);
             // Saved alone, a link that is no longer the last would leave its
@@ -1135,19 +1153,20 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, request.row.acctNum);
         const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, account.acctNum);
-        if (!request.add && !stored)
+        const bool add = request.asRead.isNew();
+        if (!add && !stored)
             throw dao::Error::Of(dao::errNoCurrentRecord);
         BillingRow row = DerivedBilling(request.row, account.escrowAC, request.lateFeesOn);
-        if (!request.add && request.asRead) {
+        if (!add) {
             const std::optional<BillingRow> merged =
-                EnteredOver(*stored, *request.asRead, row, CrvnBas::col::BILLING::Count);
+                EnteredOver(*stored, request.asRead.row(), row, CrvnBas::col::BILLING::Count);
             if (!merged)
                 return ChangedSince(account);
             row = DerivedBilling(*merged, account.escrowAC, request.lateFeesOn);
         }
         row.acctNum = account.acctNum;
         stage = WriteStage::Billing;
-        CrvnBas::tables::WriteBillingRow(db, row, request.add);
+        CrvnBas::tables::WriteBillingRow(db, row, add);
         stage = WriteStage::Stats;
         const int postYear = StampBillingTables(db, request.stampDay, request.postYear, false, true);
         stage = WriteStage::Commit;
@@ -1240,17 +1259,16 @@ WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
                           const std::optional<BillingRow> billing =
                               CrvnBas::tables::ReadBilling(db, account.acctNum);
                           Bill bill = request.bill;
+                          ExpectSameRow(request.asRead.isNew(), bill.id);
                           if (bill.id != 0) {
                               const Bill stored =
                                   BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
-                              if (request.asRead) {
-                                  const std::optional<Bill> merged = EnteredOver(
-                                      stored, *request.asRead, bill, CrvnBas::col::BILLSOUT::Count);
-                                  if (!merged)
-                                      return BillChange{stored, false, false, true};
-                                  bill = *merged;
-                                  bill.id = stored.id;
-                              }
+                              const std::optional<Bill> merged = EnteredOver(
+                                  stored, request.asRead.row(), bill, CrvnBas::col::BILLSOUT::Count);
+                              if (!merged)
+                                  return BillChange{stored, false, false, true};
+                              bill = *merged;
+                              bill.id = stored.id;
                           }
                           bill.acctNum = account.acctNum;
                           if (!billing || !billing->chgLtFees) {
@@ -1361,13 +1379,11 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         in.from = from;
         // The edited link's own values; the state it starts from is the
         // stored link's, whatever the request's copy says.
-        in.first = request.first;
-        if (request.asRead) {
-            const std::optional<Link> merged = EditOverStored(links[size_t(from)], *request.asRead, request.first);
-            if (!merged)
-                return LinkChangedSince(account, from, links[size_t(from)]);
-            in.first = *merged;
-        }
+        ExpectSameRow(request.asRead.isNew(), request.first.id);
+        const std::optional<Link> merged = EditOverStored(links[size_t(from)], request.asRead.row(), request.first);
+        if (!merged)
+            return LinkChangedSince(account, from, links[size_t(from)]);
+        in.first = *merged;
         SetPredecessor(in.first, ChainOf(links[size_t(from)]));
         in.first.acctNum = account.acctNum;
         if (!in.first.lastUpdt.isValid())

@@ -11,6 +11,7 @@
 #include "corvane/engine/BillPass.h"
 #include "corvane/engine/LateFeeRule.h"
 #include "corvane/engine/Recalc.h"
+#include "corvane/records/AsRead.h"
 #include "corvane/records/Records.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@ class Database;
 }
 
 namespace engine {
+
+using CrvnBas::AsRead;
 
 // Where a write stopped. `Changed`: a row the caller read changed in the
 // file since, where the write would change it too (no error number); the
@@ -73,20 +76,23 @@ NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool
 // (`account`, with Database::DataVersion() taken before it): the step then
 // takes the account as read while no other connection has written to the file
 // since, instead of reading it again; else it reads it. The caller must not
-// have changed the account itself since it read it. With the billing row as
-// the caller read it (`billingAsRead`), only the columns the bill changes from
-// it are written, so that a column another program wrote since keeps its
-// value; without it the row is read here. Inside a run's commit group the
-// step is a savepoint, so a failed step leaves the group as it was before it.
+// have changed the account itself since it read it. That read only spares
+// the step a read: it is never merged with. The billing row as the run read
+// it (`billingAsRead`) is: only the columns the bill changes from it are
+// written, so that a column another program wrote since keeps its value. A
+// bill is made only from a billing row the run read: a new row is refused
+// (stage Read, the engine's no-current-record error). Inside a run's commit
+// group the step is a savepoint, so a failed step leaves the group as it was
+// before it.
 struct BillStep
 {
+    AsRead<BillingRow> billingAsRead;
     QString acctNum;
     std::optional<Link> link;
     Bill bill;
     BillingRow billing;
     std::optional<Account> account;
     quint64 readAt = 0; // the DataVersion() before `account` was read
-    std::optional<BillingRow> billingAsRead;
     // The bill's rows in BILLPRTD and BILLHIST: its amounts, dated the due
     // date billed (`due`; invalid: the bill's date, which for a matured
     // loan's final bill is the day its interest runs to), named as the
@@ -120,8 +126,17 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 // successors, the account and the STATS stamps are written in it, or nothing
 // is. A file without a posting year (postYear 0) takes one with the stamps,
 // as SaveLink's does (the answer's `postYear`).
+//
+// The deletion removes the link the user confirmed (`asRead`, the link as
+// the tab showed it): when another program changed since any of its dates,
+// amounts, rate terms or description, nothing is deleted (stage Changed;
+// `failedLink` and `failedDate` name the link as it stands). Its predecessor
+// state and accrual are the chain's and may have moved with an earlier link.
+// A new row names no link to delete and is refused as an id of none of the
+// account's links is.
 struct LinkDeletion
 {
+    AsRead<Link> asRead;
     QString acctNum;
     long long id = 0;
     int postYear = 0;                 // the posting year, 0 for none
@@ -194,18 +209,20 @@ struct LateFeeCharge
     int postYear = 0;          // the posting year, 0 for none
     bool keepHistory = false;
     bool clearPrevFee = false; // the history row's previous fee is cleared (the bill run's pass)
-    // A run that read the account and its billing row before its first write
-    // may hand them in, as its own writes since have left them, with the
-    // Database::DataVersion() taken before it read them: the charge then
-    // takes them as read while no other connection has written to the file
-    // since, instead of reading them again; else it reads them.
-    struct AsRead
+    // The charge is a run's: no entry read what it writes, and it decides
+    // again on the rows as they stand. A run that read the account and its
+    // billing row before its first write may hand them in, as its own writes
+    // since have left them, with the Database::DataVersion() taken before it
+    // read them, only to spare the charge a read: the charge takes them while
+    // no other connection has written to the file since, else it reads them.
+    // They are never merged with.
+    struct RunRead
     {
         Account account;
         BillingRow billing;
         quint64 at = 0;
     };
-    std::optional<AsRead> read;
+    std::optional<RunRead> read;
     // The day stamped into STATS as the date BoutTabl, TranTabl, CustTabl and
     // BillTabl last changed, in the charge's transaction; invalid: no stamps.
     // A file without a posting year (postYear 0) takes one with them, as
@@ -380,13 +397,24 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
 // the account's bills as read inside the transaction (PayBills): the bills it
 // reached are rewritten, the ones it paid off deleted and the billing row, as
 // the file holds it then, takes its dues and due dates after the payment;
-// when a bill the payment was filled from (`payBills.chosenAsRead`) has
+// when a bill the payment was filled from (`payBills.chosen`) has
 // changed or gone since, nothing is written: stage Changed, the answer's bill
 // that bill as it was read. The answer's links are the whole chain as
 // written, `saved` the saved link's place in it, its billing row the one
 // written.
 struct LinkSave
 {
+    // The link as the tab read it: a new row for a new link. A rewrite
+    // writes what the user changed (its date, amounts, description, rate,
+    // posting date and floating terms where `link` differs from it) over
+    // the link as the file holds it, as SaveBilling does. Nothing is written
+    // (stage Changed; `failedLink` and `failedDate` name the link as it
+    // stands) when another program changed since a column the user changed
+    // too, or any of the link's own amounts, dates or rate terms (its
+    // description, predecessor state and accrual are taken as the file holds
+    // them). A new row with a link id, or a row as read with none, is
+    // refused (stage Read, the engine's no-current-record error).
+    AsRead<Link> asRead;
     QString acctNum;
     Link link;                         // its id names the link rewritten; 0: a new link
     int postYear = 0;                  // the posting year, 0 for none
@@ -395,16 +423,6 @@ struct LinkSave
     // when the billing row was); invalid: no stamps.
     QDate stampDay;
     std::optional<BillPayment> payBills;
-    // A rewrite with the link as the tab read it (`asRead`) writes what the
-    // user changed (its date, amounts, description, rate, posting date and
-    // floating terms where `link` differs from it) over
-    // the link as the file holds it, as SaveBilling does. Nothing is written
-    // (stage Changed; `failedLink` and `failedDate` name the link as it
-    // stands) when another program changed since a column the user changed
-    // too, or any of the link's own amounts, dates or rate terms (its
-    // description, predecessor state and accrual are taken as the file holds
-    // them).
-    std::optional<Link> asRead;
     // The rewrite was worked out with the link as the chain's last (no later
     // link to recalculate): when the file holds a later link now and the
     // rewrite changes what the link leaves to it (StateAfter), nothing is
@@ -418,9 +436,9 @@ struct LinkSave
 // posting year of the link (the answer's `postYear`).
 WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 
-// The billing tab's save of an account's billing row: added (`add`; an
-// account that has one already is refused with the engine's duplicate-key
-// error) or rewritten whole with `row`: its terms, mailing lines, dates and
+// The billing tab's save of an account's billing row: added (`asRead` a new
+// row; an account that has one already is refused with the engine's
+// duplicate-key error) or rewritten with `row`: its terms, mailing lines, dates and
 // dues as entered, and what the tab's rules derive from them, with the account
 // as read inside the transaction: an account that is no escrow account bills
 // no escrow (insurance, tax, other and their total 0), the total escrow is the
@@ -439,9 +457,8 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 // is written: stage Changed.
 struct BillingSave
 {
+    AsRead<BillingRow> asRead;
     BillingRow row;
-    std::optional<BillingRow> asRead;
-    bool add = false;
     bool lateFeesOn = true; // the book charges late fees at all
     int postYear = 0;       // the posting year, 0 for none
     QDate stampDay;         // the day stamped into STATS BillTabl; invalid: no stamp
@@ -461,12 +478,14 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 // transaction; a file without a posting year takes one as every stamp gives
 // it (the date CustTabl was last stamped). The answer's bill is the bill
 // written, its billing row the row written (none without `rederive`). A
-// rewrite with the bill as the tab read it (`asRead`) writes what the user
-// changed over the bill as the file holds it, as SaveBilling does.
+// rewrite carries the bill as the tab read it (`asRead`) and writes what the
+// user changed over the bill as the file holds it, as SaveBilling does; a
+// new bill carries a new row. A new row with a bill id, or a bill as read
+// with none, is refused (stage Read, the engine's no-current-record error).
 struct BillSave
 {
+    AsRead<Bill> asRead;
     Bill bill;
-    std::optional<Bill> asRead;
     bool rederive = false;
     int postYear = 0; // the posting year, 0 for none
     QDate stampDay;   // the day stamped into STATS; invalid: no stamps
@@ -526,15 +545,17 @@ WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 // Every link from it to the end is re-chained and re-accrued on the
 // account's basis (Recalculate); the links, the account and the STATS stamps
 // are written together, or nothing is.
-// With the link as the tab read it (`asRead`) the edited values are put
-// over the link as the file holds it, or refused, as SaveLink's rewrite does.
+// The link as the tab read it (`asRead`): the edited values are put over
+// the link as the file holds it, or refused, as SaveLink's rewrite does; a
+// new row names no link to recalculate from and is refused (stage Read, the
+// engine's no-current-record error).
 // `progress` (when set) hears how many of the rewritten links are written.
 // The answer's links are the rewritten ones.
 struct LinksRecalc
 {
+    AsRead<Link> asRead;
     QString acctNum;
     Link first; // its id names the link
-    std::optional<Link> asRead;
     double newSpread = -99; // a new spread for the later floating links, -99 for none
     int postYear = 0;       // the posting year the links are recalculated in, 0 for none
     // The day stamped into STATS as the date TranTabl and CustTabl last

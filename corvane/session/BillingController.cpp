@@ -100,7 +100,7 @@ std::optional<engine::DueDateState> BillingController::NextDue(const BillingTerm
     return EstimateNextDue(terms, opened, dayMode, today, populating);
 }
 
-std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const BillingEntry& entry, bool add,
+std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const BillingEntry& entry,
                                                                            bool lateFeesOn, const QDate& today)
 {
     // The boxes in the order the tab shows them: the first that holds no
@@ -123,7 +123,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
         return BillingRefusal{QString(), u"Data was not saved..."_s,
                               u"The account of this Billing Info is no longer in the file: nothing was saved."_s};
 
-    engine::BillingSave request;
+    engine::BillingSave request{entry.asRead};
     BillingRow& b = request.row;
     b.acctNum = session_.account->acctNum;
     b.acctName = session_.account->acctName;
@@ -149,8 +149,6 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     b.taxEscro = *entry.taxEscro.value;
     b.othEscro = *entry.othEscro.value;
     b.escroDue = *entry.escroDue.value;
-    request.add = add;
-    request.asRead = entry.asRead;
     request.lateFeesOn = lateFeesOn;
     request.postYear = session_.CurrPostYr;
     request.stampDay = today;
@@ -193,9 +191,9 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     if (!session_.account)
         return BillingRefusal{QString(), u"Data was not saved..."_s,
                               u"The account of this bill is no longer in the file: nothing was saved."_s};
-    engine::BillSave request;
+    engine::BillSave request{entry.asRead};
     Bill& b = request.bill;
-    b.id = entry.id;
+    b.id = entry.asRead.isNew() ? 0 : entry.asRead.row().id;
     b.acctNum = session_.account->acctNum;
     b.billDate = *entry.billDate.value;
     b.billInt = *entry.billInt.value;
@@ -204,7 +202,6 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     b.ltFeeDate = *entry.ltFeeDate.value;
     b.ltFeeAmt = *entry.ltFeeAmt.value;
     b.billEscr = *entry.billEscr.value;
-    request.asRead = entry.asRead;
     request.rederive = rederive;
     request.postYear = session_.CurrPostYr;
     request.stampDay = today;
@@ -212,7 +209,7 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
     ReadAgainIfChanged(out, b.acctNum);
-    const QDate shown = entry.asRead ? entry.asRead->billDate : b.billDate;
+    const QDate shown = entry.asRead.isNew() ? b.billDate : entry.asRead.row().billDate;
     return ChangedSince(out, u"The Outstanding Bill of "_s + rt::Format(shown, u"mm/dd/yyyy") + u" for acct. "_s +
                                  b.acctNum.trimmed());
 }
@@ -239,7 +236,8 @@ std::vector<engine::WriteOutcome> BillingController::AddWizardBills(const std::v
     std::vector<engine::WriteOutcome> outcomes;
     std::optional<size_t> lastWritten;
     for (const Bill& bill : bills) {
-        engine::BillSave request;
+        // The wizard's bills are new.
+        engine::BillSave request{CrvnBas::AsRead<Bill>::NewRow()};
         request.bill = bill;
         request.postYear = session_.CurrPostYr;
         request.stampDay = today;

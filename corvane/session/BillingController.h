@@ -42,6 +42,10 @@ struct BillingTermsEntry
 // and the total escrow are not entered: the save works them out.
 struct BillingEntry
 {
+    // The row as the tab read it (an edit: the save writes only what the
+    // user changed from it, engine::BillingSave), or a new row (the account
+    // takes its billing row).
+    CrvnBas::AsRead<CrvnBas::BillingRow> asRead;
     BillingTermsEntry terms;
     Entered<QDate> lastDue;
     QString billName, addr1, addr2, cityStZip;
@@ -50,9 +54,6 @@ struct BillingEntry
     bool chgLtFees = false;
     Entered<Cents> schdBal, intDue, prinDue, otherDue, ltFeeDue;
     Entered<Cents> perPymt, insEscro, taxEscro, othEscro, escroDue;
-    // The row as the tab read it (an edit): the save writes only what the
-    // user changed from it (engine::BillingSave).
-    std::optional<CrvnBas::BillingRow> asRead;
 };
 
 // Why a billing save stopped before writing: the box to correct (empty when
@@ -103,18 +104,17 @@ struct PaymentCalcStart
 
 // A bill as the user entered it on the bills tab: its boxes as their rules
 // read them (a box whose rule refused its text holds no value; a late-fee
-// date left empty holds an invalid date). `id`: the bill shown, 0 for a new
-// one.
+// date left empty holds an invalid date).
 struct BillEntry
 {
-    long long id = 0;
+    // The bill as the tab read it (an edit: its id names the bill shown, and
+    // the save writes only what the user changed from it, engine::BillSave),
+    // or a new row (a new bill).
+    CrvnBas::AsRead<CrvnBas::Bill> asRead;
     Entered<QDate> billDate;
     Entered<Cents> billInt, billPrin, billOther;
     Entered<QDate> ltFeeDate;
     Entered<Cents> ltFeeAmt, billEscr;
-    // The bill as the tab read it (an edit): the save writes only what the
-    // user changed from it (engine::BillSave).
-    std::optional<CrvnBas::Bill> asRead;
 };
 
 // The late fee of a bill as the bills tab quotes it.
@@ -137,7 +137,8 @@ public:
                                                 bool populating) const;
 
     // Saves the billing tab's `entry` as the current account's billing row
-    // (a new one with `add`) through the write service (SaveBilling), with
+    // (a new one when the entry read a new row) through the write service
+    // (SaveBilling), with
     // its rules: late fees only when the book charges them (`lateFeesOn`);
     // the tables stamped with `today`. Refused, naming the box and writing
     // nothing, when a box holds no value or an amount below 0 (the file
@@ -146,7 +147,7 @@ public:
     // when the file changed a field the user changed too since the tab read
     // it. Once written, the session holds the account's rows as the file does
     // (the billing row as written) and the posting year a first stamp set.
-    std::variant<BillingRefusal, engine::WriteOutcome> Save(const BillingEntry& entry, bool add, bool lateFeesOn,
+    std::variant<BillingRefusal, engine::WriteOutcome> Save(const BillingEntry& entry, bool lateFeesOn,
                                                             const QDate& today);
 
     // Why the bills tab's `entry` cannot be saved: the first of its boxes, in

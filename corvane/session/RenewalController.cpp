@@ -84,7 +84,7 @@ std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEn
     const BillingRow billing = *session_.billing;
 
     const Link started = engine::NewLink(account, *entry.effective.value, now);
-    PaymentEntry p;
+    PaymentEntry p{CrvnBas::AsRead<Link>::NewRow()};
     p.tranDate = entry.effective;
     p.intPymt = entry.intPymt;
     p.prinPymt = entry.prinPymt;
@@ -99,12 +99,11 @@ std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEn
     p.floating = started.floating;
     p.floatIndx = {started.floatIndx, QString()};
     p.noFloat = started.noFloat;
-    p.chosenBills = entry.chosenBills;
-    p.chosenAsRead = entry.chosenAsRead;
+    p.chosenBills = entry.chosenAsRead;
     p.renewal = engine::RenewalDues{*entry.nextDue.value, *entry.lastDue.value, *entry.schdBal.value};
 
     TransactionController transactions(session_, db_);
-    std::variant<Refusal, engine::LinkSave> prepared = transactions.Prepare(p, std::nullopt, now);
+    std::variant<Refusal, engine::LinkSave> prepared = transactions.Prepare(p, now);
     if (const auto* refused = std::get_if<Refusal>(&prepared))
         return *refused;
 

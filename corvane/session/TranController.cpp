@@ -89,9 +89,10 @@ std::optional<CrvnBas::Link> TransactionController::NewTransaction(const QDate& 
 }
 
 std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const PaymentEntry& entry,
-                                                                       std::optional<long long> linkId,
                                                                        const QDateTime& now)
 {
+    const std::optional<long long> linkId =
+        entry.asRead.isNew() ? std::nullopt : std::optional<long long>(entry.asRead.row().id);
     // The boxes in the order the tab shows them: the first that holds no
     // value is the one named.
     if (!entry.tranDate.value)
@@ -127,7 +128,7 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     link.floatIndx = *entry.floatIndx.value;
     link.noFloat = entry.noFloat;
 
-    engine::LinkSave request;
+    engine::LinkSave request{entry.asRead};
     request.acctNum = account->acctNum;
     request.postYear = session_.CurrPostYr;
     request.stampDay = now.date();
@@ -141,6 +142,21 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     }
     return request;
 }
+
+namespace {
+
+// After a write refused because its rows changed since they were read: the
+// account's rows read again, as they stand.
+void ReadAgain(AccountSession& session, dao::Database& db, const QString& acctNum)
+{
+    try {
+        session.LoadAccount(db, acctNum);
+    } catch (const dao::Error&) {
+        // The session then holds no account: the tabs show none.
+    }
+}
+
+} // namespace
 
 void SayChosenBillChanged(engine::WriteOutcome& out, AccountSession& session, dao::Database& db,
                           const QString& acctNum)
@@ -161,7 +177,7 @@ void SayChosenBillChanged(engine::WriteOutcome& out, AccountSession& session, da
 
 engine::WriteOutcome TransactionController::Save(engine::LinkSave request, const QDateTime& now)
 {
-    if (request.link.id == 0)
+    if (request.asRead.isNew())
         request.link.postDate = now;
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written)
@@ -170,7 +186,7 @@ engine::WriteOutcome TransactionController::Save(engine::LinkSave request, const
     return out;
 }
 
-engine::WriteOutcome TransactionController::Delete(long long linkId, const QDate& today,
+engine::WriteOutcome TransactionController::Delete(const CrvnBas::Link& shown, const QDate& today,
                                                    std::optional<double> baseRate)
 {
     if (!session_.account) {
@@ -180,13 +196,39 @@ engine::WriteOutcome TransactionController::Delete(long long linkId, const QDate
         none.description = dao::Error::Message(none.error);
         return none;
     }
-    engine::LinkDeletion request;
+    engine::LinkDeletion request{CrvnBas::AsRead<CrvnBas::Link>::Of(shown)};
     request.acctNum = session_.account->acctNum.trimmed();
-    request.id = linkId;
+    request.id = shown.id;
     request.postYear = session_.CurrPostYr;
     request.baseRate = baseRate;
     request.stampDay = today;
     engine::WriteOutcome out = engine::DeleteLink(db_, request);
+    if (out.written)
+        session_.TakeWrite(db_, request.acctNum, out);
+    else if (out.stage == engine::WriteStage::Changed)
+        ReadAgain(session_, db_, request.acctNum);
+    return out;
+}
+
+std::optional<engine::LinksRecalc> TransactionController::PrepareRecalc(const CrvnBas::AsRead<CrvnBas::Link>& asRead,
+                                                                        const CrvnBas::Link& edited,
+                                                                        double newSpread, const QDate& today)
+{
+    if (!session_.account)
+        return std::nullopt;
+    engine::LinksRecalc request{asRead};
+    request.acctNum = session_.account->acctNum.trimmed();
+    request.first = edited;
+    request.first.id = asRead.isNew() ? 0 : asRead.row().id;
+    request.newSpread = newSpread;
+    request.postYear = session_.CurrPostYr;
+    request.stampDay = today;
+    return request;
+}
+
+engine::WriteOutcome TransactionController::Recalc(const engine::LinksRecalc& request)
+{
+    engine::WriteOutcome out = engine::RecalcLinks(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
     return out;
@@ -272,7 +314,7 @@ BillPaymentPlan TransactionController::PlanBillPayment(
 {
     BillPaymentPlan plan;
     request.payBills.reset();
-    if (entry.noBillPayment || request.link.id != 0)
+    if (entry.noBillPayment || !request.asRead.isNew())
         return plan;
     const std::optional<CrvnBas::Account>& account =
         session_.account && session_.account->acctNum == request.acctNum ? session_.account
@@ -284,7 +326,6 @@ BillPaymentPlan TransactionController::PlanBillPayment(
 
     engine::BillPayment pay;
     pay.chosen = entry.chosenBills;
-    pay.chosenAsRead = entry.chosenAsRead;
     pay.clearBelow = settings.clearBelow;
     pay.deletePaid = settings.deletePaid;
     pay.today = settings.today;

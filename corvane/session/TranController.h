@@ -39,6 +39,9 @@ struct Entered
 // A transaction as the user entered it on the detail tab.
 struct PaymentEntry
 {
+    // The link as the tab read it (an edit: its id names it; the save writes
+    // what the user changed from it), or a new row (a new link).
+    CrvnBas::AsRead<CrvnBas::Link> asRead;
     Entered<QDate> tranDate;
     Entered<Cents> intPymt;
     Entered<Cents> prinPymt;
@@ -52,14 +55,12 @@ struct PaymentEntry
     // Its spread: the spread box's while that box is open, else the link's.
     Entered<double> floatIndx{0.0, QString()};
     bool noFloat = false;    // "Use FIXED rate for this Transaction"
-    // The payment's bills: the ids of the bills chosen to be paid first, in
-    // the bills tab's order; none: oldest first. `noBillPayment`: the
-    // payment goes to no bill.
-    std::vector<long long> chosenBills;
-    // The chosen bills as they stood when the payment was filled from them
-    // (Bill Post): the save is refused, naming the bill, when one of them
-    // has changed or gone since.
-    std::vector<CrvnBas::Bill> chosenAsRead;
+    // The payment's bills: the bills chosen to be paid first, in the bills
+    // tab's order, as they stood when the payment was filled from them (Bill
+    // Post); none: oldest first. The save is refused, naming the bill, when
+    // one of them has changed or gone since. `noBillPayment`: the payment
+    // goes to no bill.
+    std::vector<CrvnBas::Bill> chosenBills;
     bool noBillPayment = false;
     // A renewal's payment sets the billing row's Next Due, oldest due and
     // scheduled balance.
@@ -143,15 +144,15 @@ public:
     // is not in the file. Throws dao::Error.
     std::optional<CrvnBas::Link> NewTransaction(const QDate& today, const QDateTime& now);
 
-    // The write service's request for saving `entry`: a new link (no
-    // `linkId`) chained from the account as the file holds it now, with its
-    // accrual, or the chain's link `linkId` rewritten. Refused, naming the
-    // box, when a box the link needs holds no value; without a current
-    // account there is nothing to save (an empty box name). The posting year
-    // is the session's; the tables written are stamped with the day of
-    // `now`. Throws dao::Error from the account's read.
-    std::variant<Refusal, engine::LinkSave> Prepare(const PaymentEntry& entry, std::optional<long long> linkId,
-                                                    const QDateTime& now);
+    // The write service's request for saving `entry`: a new link (the entry
+    // read a new row) chained from the account as the file holds it now, with
+    // its accrual, or the chain's link the entry read rewritten, carrying
+    // that link as read. Refused, naming the box, when a box the link needs
+    // holds no value; without a current account there is nothing to save (an
+    // empty box name). The posting year is the session's; the tables written
+    // are stamped with the day of `now`. Throws dao::Error from the account's
+    // read.
+    std::variant<Refusal, engine::LinkSave> Prepare(const PaymentEntry& entry, const QDateTime& now);
 
     // Writes `request` (SaveLink: the whole save in one transaction) and,
     // once written, reads the account's rows into the session again; a file
@@ -166,14 +167,29 @@ public:
     // when it is none of the account's links. Throws dao::Error.
     long LinksAfter(long long linkId);
 
-    // Deletes link `linkId` of the current account's chain
-    // with the engine's DeleteLink: the account and chain as the file holds
-    // them, the posting year the session's, the STATS stamps of `today` and
-    // `baseRate` (the base rate in force, when one is recorded) for a
-    // floating account, all in one write. Once written the session reads the
+    // Deletes the link of the current account's chain the user confirmed
+    // (`shown`, the link as the tab read it, its id naming it) with the
+    // engine's DeleteLink: the account and chain as the file holds them, the
+    // posting year the session's, the STATS stamps of `today` and `baseRate`
+    // (the base rate in force, when one is recorded) for a floating account,
+    // all in one write; refused (stage Changed) when another program changed
+    // the link since. Once written, or refused so, the session reads the
     // account's rows again. Without a current account nothing is written
     // (stage Read, error 3021).
-    engine::WriteOutcome Delete(long long linkId, const QDate& today, std::optional<double> baseRate);
+    engine::WriteOutcome Delete(const CrvnBas::Link& shown, const QDate& today, std::optional<double> baseRate);
+
+    // The write service's request for recalculating the current account's
+    // chain from the link the tab read (`asRead`, its id naming it) with its
+    // edited values `edited` (its date, amounts, description, rate, posting
+    // date and floating terms) to the end, the later floating links taking
+    // `newSpread` (-99: none); the posting year the session's, the tables
+    // stamped `today`. None without a current account.
+    std::optional<engine::LinksRecalc> PrepareRecalc(const CrvnBas::AsRead<CrvnBas::Link>& asRead,
+                                                     const CrvnBas::Link& edited, double newSpread,
+                                                     const QDate& today);
+    // Writes `request` (RecalcLinks: all of it or nothing); once written the
+    // session takes the write.
+    engine::WriteOutcome Recalc(const engine::LinksRecalc& request);
 
     // Where a payment's link starts (Autopost's interest due and the date it
     // runs through): for a new link (no `linkId`) the account as the file

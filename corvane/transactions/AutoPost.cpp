@@ -86,7 +86,7 @@ void TranTabs::cmdPost_Click()
     }
 
     // The dialog starts from the amounts the tab's boxes accepted.
-    const session::PaymentEntry entry = TranEntry();
+    const session::PaymentEntry entry = TranEntry(index);
     frmAutoPost dialog(session::AmountsEntered(entry).Value(), detailTab_->window(), detailTab_);
     dialog.Label2->setText(u"This payment will be applied first to Interest Accrued/Unpaid (thru "_s +
                            (start ? rt::Format(start->lastUpdt, u"mm/dd/yyyy") : QString()) +

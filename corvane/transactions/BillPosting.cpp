@@ -74,7 +74,6 @@ void TranTabs::cmdBT_Click()
     if (host_.FocusCtl() != nullptr)
         forms::RestoreFocus(host_.FocusCtl());
     ChosenBills.clear();
-    ChosenBillsRead.clear();
 
     // The chooser lists the account's bills as the file holds them; the
     // payment is summed from the same bills.
@@ -101,11 +100,11 @@ void TranTabs::cmdBT_Click()
 
     // The bills are named by their ids: the payment pays these bills whatever
     // other bills come and go in the file before it is saved.
-    ChosenBills = chooser.SelectedIds();
+    const std::vector<long long> chosen = chooser.SelectedIds();
     for (const Bill& b : bills)
-        if (std::find(ChosenBills.begin(), ChosenBills.end(), b.id) != ChosenBills.end())
-            ChosenBillsRead.push_back(b);
-    const session::ChosenBillsSum sums = session::SumChosenBills(bills, ChosenBills, today, escrow);
+        if (std::find(chosen.begin(), chosen.end(), b.id) != chosen.end())
+            ChosenBills.push_back(b);
+    const session::ChosenBillsSum sums = session::SumChosenBills(bills, chosen, today, escrow);
     FillPayment({sums.intPymt, sums.prinPymt, sums.ltFeePymt, sums.otherPymt, sums.escroPmt});
     txtTran(T::TranDescr)->setText(BillPostDescription(sums.lastBillDate));
     CalcAccr();

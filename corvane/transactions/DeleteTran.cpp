@@ -109,12 +109,19 @@ void TranTabs::cmdDelTran_Click()
             forms::WaitCursor hourglass;
             if (!last)
                 host_.ShowWait(u"Recalculating Transactions for account "_s + acct + u"\n\nDO NOT INTERRUPT!"_s);
-            out = controller.Delete(linkId, rt::Today(), baseRate);
+            Link shown = ShownLink();
+            shown.id = linkId;
+            out = controller.Delete(shown, rt::Today(), baseRate);
         }
         if (out.written)
             break;
         host_.HideWait();
         switch (out.stage) {
+        case WriteStage::Changed:
+            // The link the user confirmed is not the link the file holds now.
+            forms::MsgBox(session::LinkChangedText(out, acct), forms::vbExclamation, u"Data was not saved..."_s);
+            ShowLinkAsItStands(linkId);
+            return restore();
         case WriteStage::Accrual:
             transactions::ShowAccrualStopped(out, acct, nothingDeleted);
             return restore();

@@ -118,18 +118,23 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
     // starts from is the stored link's, which the engine reads from the file.
     QVariantList first = draft_.Working();
     first[T::NoFloat] = first[T::NoFloat].toInt() == transactions::NoFloatChecked;
-    LinksRecalc request;
-    request.acctNum = acct;
     // The edited link by its id, whatever links another program added or
-    // deleted since the list was read.
-    request.first = Link::FromRow(first);
-    request.first.id = linkId;
-    // What the user changed goes over the link as the file holds it.
-    request.asRead = ShownLink();
-    request.newSpread = newSpread;
-    request.postYear = Session().CurrPostYr;
-    // The tables' dates are stamped once for the whole run, in its transaction.
-    request.stampDay = rt::Today();
+    // deleted since the list was read; what the user changed goes over the
+    // link as the file holds it. The tables' dates are stamped once for the
+    // whole run, in its transaction.
+    Link shown = ShownLink();
+    shown.id = linkId;
+    session::TransactionController transactions(Session(), Db());
+    std::optional<LinksRecalc> prepared =
+        transactions.PrepareRecalc(AsRead<Link>::Of(shown), Link::FromRow(first), newSpread, rt::Today());
+    if (!prepared) {
+        error = dao::errNoCurrentRecord;
+        forms::MsgBox(u"Error #"_s + QString::number(error) + u" - "_s + dao::Error::Message(error) + u"\n\n"_s +
+                          NothingSaved(),
+                      forms::vbExclamation, u"Recalc error..."_s);
+        return;
+    }
+    LinksRecalc& request = *prepared;
     std::optional<PercentBar> bar;
     request.progress = [&bar](int written, int total) {
         if (!bar)
@@ -152,7 +157,7 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
         if (HoldIt::IsLoaded())
             HoldIt::Form().StartBar();
         bar.reset();
-        out = RecalcLinks(Db(), request);
+        out = transactions.Recalc(request);
         if (out.written)
             break;
         if (out.stage == WriteStage::Accrual) {
@@ -175,8 +180,7 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
             return;
         }
     }
-    // The session takes the write; the window's other tabs follow it.
-    Session().TakeWrite(Db(), acct.trimmed(), out);
+    // The session took the write; the window's other tabs follow it.
     error = 0;
 
     // ---- The tabs show the chain as written ----------------------------------------------------

@@ -144,10 +144,13 @@ void ErrorNotSaved(int number, const QString& description)
 
 } // namespace
 
-session::PaymentEntry TranTabs::TranEntry() const
+session::PaymentEntry TranTabs::TranEntry(std::optional<long long> linkId) const
 {
     const QVariantList& t = draft_.Working();
-    session::PaymentEntry e;
+    Link shown = ShownLink();
+    if (linkId)
+        shown.id = *linkId;
+    session::PaymentEntry e{linkId ? AsRead<Link>::Of(shown) : AsRead<Link>::NewRow()};
     e.tranDate = DateHeld(txtTran(T::TranDate), t.value(T::TranDate));
     e.intPymt = AmountHeld(txtTran(T::IntPymt), t.value(T::IntPymt));
     e.prinPymt = AmountHeld(txtTran(T::PrinPymt), t.value(T::PrinPymt));
@@ -167,7 +170,6 @@ session::PaymentEntry TranTabs::TranEntry() const
                                           : session::Entered<double>{spread, spreadBox};
     e.noFloat = chkNoFloat->checkState() == Qt::Checked;
     e.chosenBills = ChosenBills;
-    e.chosenAsRead = ChosenBillsRead;
     e.noBillPayment = chkNoBillPymt->isChecked();
     return e;
 }
@@ -181,8 +183,10 @@ Link TranTabs::ShownLink() const
 
 void TranTabs::ShowLinkAsItStands(long long linkId)
 {
+    // A copy: the load replaces the account the shown number belongs to.
+    const QString acctNum = ShownAccount().acctNum;
     try {
-        Session().LoadAccount(Db(), ShownAccount().acctNum);
+        Session().LoadAccount(Db(), acctNum);
     } catch (const dao::Error&) {
         Session().ForgetAccount();
     }
@@ -210,22 +214,23 @@ void TranTabs::SaveTran(int action, int& result)
     const QVariantList& saved = draft_.Saved();
 
     // ---- The entry as the boxes accepted it -----------------------------------------------------
-    const session::PaymentEntry entry = TranEntry();
     session::TransactionController transactions(Session(), Db());
     std::variant<session::Refusal, LinkSave> prepared;
     // The links the file holds after the one edited: those its save moves.
     long later = 0;
+    // An edit names the link shown by its id: another program may have
+    // added or deleted links since the list was read.
+    std::optional<long long> linkId;
+    if (action == saveEdit)
+        linkId = transactions::ShownLinkId(dcTran);
+    const session::PaymentEntry entry = TranEntry(linkId);
     try {
-        // An edit names the link shown by its id: another program may have
-        // added or deleted links since the list was read.
-        std::optional<long long> linkId;
         if (action == saveEdit) {
-            linkId = transactions::ShownLinkId(dcTran);
             if (!linkId)
                 throw dao::Error::Of(dao::errNoCurrentRecord);
             later = transactions.LinksAfter(*linkId);
         }
-        prepared = transactions.Prepare(entry, linkId, rt::Now());
+        prepared = transactions.Prepare(entry, rt::Now());
     } catch (const dao::Error& e) {
         RecordNotSaved(int(e.Number()), e.Description());
         result = int(e.Number());
@@ -242,12 +247,9 @@ void TranTabs::SaveTran(int action, int& result)
         return;
     }
     LinkSave request = std::get<LinkSave>(std::move(prepared));
-    if (action == saveEdit) {
-        // What the user changed goes over the link as the file holds it, and
-        // a link that was the last when asked is saved alone only while it is.
-        request.asRead = ShownLink();
+    // A link that was the last when asked is saved alone only while it is.
+    if (action == saveEdit)
         request.asLatest = later <= 0;
-    }
 
     // ---- 1. An older link whose amounts changed: recalculate the later ones? ------------------
     // Older as the file holds the chain now, whatever the list showed.

@@ -76,6 +76,8 @@ const Account& TranTabs::ShownAccount() const
 void TranTabs::PopTran(int action)
 {
     TraceGuard trace("Corvane!Sub PopTran", action);
+    // Another entry or row is shown: the bills chosen for the last entry go with it.
+    ChosenBills.clear();
     const int mode = Book().RecMode;
     if (RowsOf(dcTran) == 0 && mode != RecModeAdd) {
         host_.EnableTab(tabstrip::TabTranDetail, false);

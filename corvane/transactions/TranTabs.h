@@ -119,11 +119,12 @@ public:
     TranTabs(QWidget* listTab, QWidget* detailTab, TranTabHost& host, session::AccountSession& session,
              dao::Database& db, dao::DataControl& links, dao::DataControl& billing, dao::DataControl& bills);
 
-    // The bills Bill Post chose for the transaction entered (their ids, in
-    // the order of the account's bills); none: oldest first.
-    std::vector<long long> ChosenBills;
-    // Those bills as Bill Post read them when it filled the payment.
-    std::vector<CrvnBas::Bill> ChosenBillsRead;
+    // The bills Bill Post chose for the transaction entered, in the order of
+    // the account's bills, as Bill Post read them when it filled the payment
+    // (which bills and what they held: one value); none: oldest first. They
+    // belong to that entry and go with it: the detail tab shows another
+    // entry or row (a save, Cancel, another account, another book).
+    std::vector<CrvnBas::Bill> ChosenBills;
 
     // The link the detail tab edits: its working copy takes the boxes'
     // values, its saved copy the link as read or last saved.
@@ -145,8 +146,10 @@ public:
     void ShowRateField(bool floating);
 
     // ---- Save, deletion, recalculation ------------------------------------------------
-    // The entry the user's boxes accepted, for the transactions controller.
-    session::PaymentEntry TranEntry() const;
+    // The entry the user's boxes accepted, for the transactions controller:
+    // an edit of the chain's link `linkId` as the tab read it, or (none) a
+    // new link.
+    session::PaymentEntry TranEntry(std::optional<long long> linkId) const;
     // The link as the detail tab read it (its draft's saved copy).
     CrvnBas::Link ShownLink() const;
     // After a save refused because another program changed the link or the

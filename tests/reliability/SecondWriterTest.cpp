@@ -3,6 +3,7 @@
 // and its write. The write works from the rows as they stand, or refuses
 // (naming the row) and writes nothing; nothing paid comes back, nothing
 // counts twice, and the chain replays to the account's totals.
+#include "corvane/billing/BillRun.h"
 #include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
@@ -65,6 +66,13 @@ Result Of(const std::variant<BillingRefusal, engine::WriteOutcome>& saved)
     return Of(std::get<engine::WriteOutcome>(saved));
 }
 
+Result Of(const billing::BillRunResult& run)
+{
+    if (run.stopped || !run.error.isEmpty())
+        ADD_FAILURE() << "the bill run stopped: " << run.error.toStdString();
+    return {run.bills > 0 ? Result::Written : Result::LeftAlone, QString()};
+}
+
 Result Of(const RateStep& step)
 {
     if (step.outcome == RateStep::Done)
@@ -116,7 +124,7 @@ public:
     // (paid bills deleted), as any Corvane posts one.
     static void Pay(dao::Database& db, const QDate& date, double interest, double principal)
     {
-        engine::LinkSave save;
+        engine::LinkSave save{AsRead<Link>::NewRow()};
         save.acctNum = kAcct;
         save.link = engine::NewLink(Stored(db), date, QDateTime(date, QTime(10, 0)));
         save.link.intPymt = C(interest);
@@ -189,6 +197,10 @@ public:
         }
     }
 
+    // What the other Corvane writes while a run goes on (after the run read
+    // its rows, before its step writes): the runs read and write in one call.
+    std::function<void()> during_;
+
     testing_support::TempDir dir_;
     int books_ = 0;
     dao::Database db_;
@@ -201,7 +213,7 @@ public:
 // The billing tab's entry of `row` as its boxes hold it.
 BillingEntry TabEntry(const BillingRow& row)
 {
-    BillingEntry e;
+    BillingEntry e{AsRead<BillingRow>::Of(row)};
     e.terms.freqIndex = row.billFreq;
     e.terms.dueCode = row.dueDate;
     e.terms.nextDue = {row.nextDue, QStringLiteral("Next Payment Due")};
@@ -225,15 +237,13 @@ BillingEntry TabEntry(const BillingRow& row)
     e.taxEscro = box(row.taxEscro, "Tax escrow");
     e.othEscro = box(row.othEscro, "Other escrow");
     e.escroDue = box(row.escroDue, "Billed Escrow Due");
-    e.asRead = row;
     return e;
 }
 
 // The bills tab's entry of `bill` as its boxes hold it.
 BillEntry TabEntry(const Bill& bill)
 {
-    BillEntry e;
-    e.id = bill.id;
+    BillEntry e{AsRead<Bill>::Of(bill)};
     e.billDate = {bill.billDate, QStringLiteral("Bill Date")};
     const auto box = [](const Cents& v, const char* name) { return Entered<Cents>{v, QString::fromLatin1(name)}; };
     e.billInt = box(bill.billInt, "Interest");
@@ -242,8 +252,43 @@ BillEntry TabEntry(const Bill& bill)
     e.ltFeeDate = {bill.ltFeeDate, QStringLiteral("Late Fee Date")};
     e.ltFeeAmt = box(bill.ltFeeAmt, "Late Fee");
     e.billEscr = box(bill.billEscr, "Escrow");
-    e.asRead = bill;
     return e;
+}
+
+// The detail tab's entry of `link` as its boxes hold it, over the link as
+// read (a new row: a new link).
+PaymentEntry TabEntry(const Link& link, AsRead<Link> asRead)
+{
+    PaymentEntry e{std::move(asRead)};
+    e.tranDate = {link.tranDate, QStringLiteral("Effective Date")};
+    e.intPymt = {link.intPymt, QStringLiteral("Interest Paid")};
+    e.prinPymt = {link.prinPymt, QStringLiteral("Principal Paid")};
+    e.ltFeePymt = {link.ltFeePymt, QStringLiteral("Late Fees Paid")};
+    e.otherPymt = {link.otherPymt, QStringLiteral("Other Paid")};
+    e.escroPmt = {link.escroPmt, QStringLiteral("Escrow Paid")};
+    e.tranRate = {link.tranRate, QStringLiteral("Rate")};
+    e.tranDescr = link.tranDescr;
+    e.postDate = link.postDate;
+    e.floating = link.floating;
+    e.floatIndx = {link.floatIndx, QStringLiteral("Spread")};
+    e.noFloat = link.noFloat;
+    return e;
+}
+
+// The detail tab's save of `entry` as the window makes it: prepared, its
+// bills planned (a new payment), written; `asLatest` for an edit saved alone.
+Result SaveEntry(AccountSession& session, dao::Database& db, const PaymentEntry& entry, const QDate& today,
+                 bool asLatest = false)
+{
+    TransactionController transactions(session, db);
+    auto prepared = transactions.Prepare(entry, QDateTime(today, QTime(11, 0)));
+    auto& request = std::get<engine::LinkSave>(prepared);
+    request.asLatest = asLatest;
+    BillSettings settings;
+    settings.deletePaid = true;
+    settings.today = today;
+    transactions.PlanBillPayment(request, entry, settings, nullptr);
+    return Of(transactions.Save(request, QDateTime(today, QTime(11, 0))));
 }
 
 // The renewal window's entry: nothing paid, renewed to 05/12/2012 from
@@ -290,6 +335,9 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         Result::Kind kind;
         const char* said; // part of the refusal's text, when the controller words one
         std::function<void(SecondWriterTest&)> check;
+        // The chain replays by accrual alone: not across an inactive spell,
+        // which accrues nothing.
+        bool replays = true;
     };
     const auto floating = [](dao::Database& db) {
         db.Execute("UPDATE LNCUST SET Floating = 1, RateIndx = 1.5");
@@ -316,7 +364,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
             charge.link = engine::NewLink(account, kJun20, QDateTime(kJul1, QTime(8, 0)));
             charge.link.tranDescr = QStringLiteral("CHARGE LATE FEE DUE");
             charge.postYear = 2007;
-            charge.read = engine::LateFeeCharge::AsRead{account, billing, at};
+            charge.read = engine::LateFeeCharge::RunRead{account, billing, at};
             charge.stampDay = kJul1;
             return Of(engine::ChargeLateFee(t.db_, charge));
         };
@@ -354,6 +402,128 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
     };
     const auto billId = [](dao::Database& db) { return TheBill(db).id; };
 
+    // What the other Corvane writes: a statement on the account's rows.
+    const auto sql = [](const char* statement) {
+        return [statement](SecondWriterTest& t) {
+            t.other_.Execute(QString::fromLatin1(statement) +
+                                 (QString::fromLatin1(statement).contains(QStringLiteral(" WHERE ")) ? " AND " : " WHERE ") +
+                                 "AcctNum = ?",
+                             {kAcct});
+        };
+    };
+    // Written while the run goes on rather than before it.
+    const auto during = [](std::function<void(SecondWriterTest&)> write) {
+        return [write](SecondWriterTest& t) { t.during_ = [&t, write] { write(t); }; };
+    };
+    const auto paid = [](dao::Database& db) { Pay(db, kJun15, 75, 400); };
+    // The other Corvane edits the account's first link and recalculates the
+    // links after it.
+    const auto edits = [](std::function<void(Link&)> edit) {
+        return [edit](SecondWriterTest& t) {
+            const Link read = tables::ReadChain(t.other_, kAcct).front();
+            engine::LinksRecalc recalc{AsRead<Link>::Of(read)};
+            recalc.acctNum = kAcct;
+            recalc.first = read;
+            edit(recalc.first);
+            recalc.postYear = 2007;
+            ASSERT_TRUE(engine::RecalcLinks(t.other_, recalc).written);
+        };
+    };
+    const auto paidTwice = [](dao::Database& db) {
+        Pay(db, kJun15, 75, 400);
+        Pay(db, kJul1, 10, 0);
+    };
+    const auto payLater = [](SecondWriterTest& t) { Pay(t.other_, kJul1, 10, 0); };
+    const auto addBill = [](SecondWriterTest& t) {
+        engine::BillSave save{AsRead<Bill>::NewRow()};
+        save.bill.acctNum = kAcct;
+        save.bill.billDate = kJul12;
+        save.bill.billOther = C(20);
+        save.rederive = true;
+        ASSERT_TRUE(engine::SaveBill(t.other_, save).written);
+    };
+    const auto newLink = [](SecondWriterTest& t) -> Write {
+        Link link = engine::NewLink(*t.Session().account, kJun20, QDateTime(kJun20, QTime(11, 0)));
+        link.otherPymt = C(10);
+        link.tranDescr = QStringLiteral("Other rec'd");
+        PaymentEntry entry = TabEntry(link, AsRead<Link>::NewRow());
+        entry.noBillPayment = true;
+        return [&t, entry] { return SaveEntry(t.Session(), t.db_, entry, kJun20); };
+    };
+    const auto linkEdit = [](SecondWriterTest& t) -> Write {
+        const Link shown = tables::ReadChain(t.db_, kAcct).front();
+        Link typed = shown;
+        typed.intPymt = C(80);
+        const PaymentEntry entry = TabEntry(typed, AsRead<Link>::Of(shown));
+        return [&t, entry] { return SaveEntry(t.Session(), t.db_, entry, kJun20, true); };
+    };
+    const auto linkDeletion = [](SecondWriterTest& t) -> Write {
+        const Link shown = tables::ReadChain(t.db_, kAcct).front();
+        return [&t, shown] { return Of(TransactionController(t.Session(), t.db_).Delete(shown, kJun20, std::nullopt)); };
+    };
+    const auto recalculation = [](SecondWriterTest& t) -> Write {
+        const Link shown = tables::ReadChain(t.db_, kAcct).front();
+        Link edited = shown;
+        edited.prinPymt = C(450);
+        return [&t, shown, edited] {
+            TransactionController transactions(t.Session(), t.db_);
+            const std::optional<engine::LinksRecalc> request =
+                transactions.PrepareRecalc(AsRead<Link>::Of(shown), edited, -99, kJul12);
+            return Of(transactions.Recalc(*request));
+        };
+    };
+    const auto billingTab = [](SecondWriterTest& t) -> Write {
+        BillingEntry entry = TabEntry(*t.Session().billing);
+        entry.perPymt.value = C(500);
+        return [&t, entry] { return Of(BillingController(t.Session(), t.db_).Save(entry, true, kJun20)); };
+    };
+    const auto billsTab = [](SecondWriterTest& t) -> Write {
+        BillEntry entry = TabEntry(TheBill(t.db_));
+        entry.billOther.value = C(10);
+        return [&t, entry] { return Of(BillingController(t.Session(), t.db_).SaveBill(entry, true, kJun20)); };
+    };
+    const auto billPost = [](SecondWriterTest& t) -> Write {
+        TransactionController transactions(t.Session(), t.db_);
+        const std::vector<Bill> bills = transactions.OutstandingBills();
+        Link link = engine::NewLink(*t.Session().account, kJun15, QDateTime(kJun15, QTime(11, 0)));
+        link.intPymt = bills.front().billInt;
+        link.prinPymt = bills.front().billPrin;
+        link.tranDescr = QStringLiteral("Pymt rec'd");
+        PaymentEntry entry = TabEntry(link, AsRead<Link>::NewRow());
+        entry.chosenBills = {bills.front()};
+        return [&t, entry] { return SaveEntry(t.Session(), t.db_, entry, kJun15); };
+    };
+    const auto inclInt = [](dao::Database& db) { db.Execute("UPDATE BILLING SET InclInt = 1"); };
+    const auto billRun = [](SecondWriterTest& t) -> Write {
+        return [&t] {
+            billing::BillRunOptions o;
+            o.through = kJul12;
+            o.today = kJul12;
+            o.clock = [] { return QDateTime(kJul12, QTime(9, 0)); };
+            o.sortField = QStringLiteral("AcctNum");
+            o.currPostYr = 2007;
+            o.autoPastDue = false;
+            o.printPath = t.dir_.file(QStringLiteral("~pbBook%1.tmp").arg(t.books_));
+            billing::BillRunHooks hooks;
+            hooks.progress = [&t](long done, long total, const QString&) {
+                if (done < total && t.during_)
+                    std::exchange(t.during_, nullptr)();
+            };
+            return Of(billing::RunBills(t.db_, o, hooks));
+        };
+    };
+    const auto inactivation = [](SecondWriterTest& t) -> Write {
+        const Account read = *t.Session().account;
+        return [&t, read] { return Of(PostAccrual(t.db_, read, kAccrInactive, kJun30, 2007, false)); };
+    };
+    const auto inactive = [=](dao::Database& db) { inactivate(db, kJun12); };
+    const auto reinstate = [](dao::Database& db) {
+        Link link = engine::NewLink(Stored(db), kJun20, QDateTime(kJun20, QTime(10, 0)));
+        link.tranDescr = QStringLiteral("REINSTATED TO ACTIVE STATUS");
+        return Of(AccountsController::Reactivate(db, kAcct, link, kJun20, 2007, kJun20));
+    };
+    const auto reinstatement = [=](SecondWriterTest& t) -> Write { return [&t, reinstate] { return reinstate(t.db_); }; };
+
     const Case cases[] = {
         {"account tab save, a posting since", nullptr,
          [](SecondWriterTest& t) -> Write {
@@ -390,7 +560,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) -> Write {
              BillingEntry entry = TabEntry(*t.Session().billing);
              entry.perPymt.value = C(500);
-             return [&t, entry] { return Of(BillingController(t.Session(), t.db_).Save(entry, false, true, kJun20)); };
+             return [&t, entry] { return Of(BillingController(t.Session(), t.db_).Save(entry, true, kJun20)); };
          },
          payBill, Result::Written, nullptr,
          [](SecondWriterTest& t) {
@@ -403,12 +573,11 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) -> Write {
              BillingEntry entry = TabEntry(*t.Session().billing);
              entry.perPymt.value = C(500);
-             return [&t, entry] { return Of(BillingController(t.Session(), t.db_).Save(entry, false, true, kJun20)); };
+             return [&t, entry] { return Of(BillingController(t.Session(), t.db_).Save(entry, true, kJun20)); };
          },
          [](SecondWriterTest& t) {
-             engine::BillingSave save;
-             save.asRead = *tables::ReadBilling(t.other_, kAcct);
-             save.row = *save.asRead;
+             engine::BillingSave save{AsRead<BillingRow>::Of(*tables::ReadBilling(t.other_, kAcct))};
+             save.row = save.asRead.row();
              save.row.perPymt = C(480);
              ASSERT_TRUE(engine::SaveBilling(t.other_, save).written);
          },
@@ -440,7 +609,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              const std::vector<Bill> bills = transactions.OutstandingBills();
              const std::vector<long long> chosen{bills.front().id};
              const ChosenBillsSum sums = SumChosenBills(bills, chosen, kJun15, false);
-             PaymentEntry entry;
+             PaymentEntry entry{AsRead<Link>::NewRow()};
              entry.tranDate = {kJun15, QStringLiteral("Effective Date")};
              entry.intPymt = {sums.intPymt, QStringLiteral("Interest Paid")};
              entry.prinPymt = {sums.prinPymt, QStringLiteral("Principal Paid")};
@@ -449,11 +618,10 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              entry.escroPmt = {sums.escroPmt, QStringLiteral("Escrow Paid")};
              entry.tranRate = {9.0, QStringLiteral("Rate")};
              entry.tranDescr = QStringLiteral("Pymt rec'd");
-             entry.chosenBills = chosen;
-             entry.chosenAsRead = {bills.front()};
+             entry.chosenBills = {bills.front()};
              return [&t, entry] {
                  TransactionController later(t.Session(), t.db_);
-                 auto prepared = later.Prepare(entry, std::nullopt, QDateTime(kJun15, QTime(11, 0)));
+                 auto prepared = later.Prepare(entry, QDateTime(kJun15, QTime(11, 0)));
                  auto& request = std::get<engine::LinkSave>(prepared);
                  BillSettings settings;
                  settings.deletePaid = true;
@@ -495,7 +663,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          },
          [](SecondWriterTest& t) {
              Pay(t.other_, kJun15, 75, 0);
-             engine::BillSave save;
+             engine::BillSave save{AsRead<Bill>::NewRow()};
              save.bill.acctNum = kAcct;
              save.bill.billDate = kJul12;
              save.bill.billOther = C(20);
@@ -550,6 +718,181 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          }},
         {"base-rate change, the account placed inactive since", floating, rerate,
          [=](SecondWriterTest& t) { inactivate(t.other_, kJun20); }, Result::LeftAlone, nullptr, nullptr},
+        // ---- A new link: a payment of 10.00 other through the detail tab ----
+        {"new link, the same column changed since", nullptr, newLink,
+         sql("UPDATE LNCUST SET OtherDue = 40"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Account a = Stored(t.db_);
+             EXPECT_EQ(a.otherDue, C(30));
+             EXPECT_EQ(a.otherPdLf, C(10));
+         }},
+        {"new link, another column changed since", nullptr, newLink, sql("UPDATE LNCUST SET AcctName = 'THEIRS'"),
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(Stored(t.db_).acctName, QStringLiteral("THEIRS"));
+             EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 1u);
+         }},
+        {"new link, a link added since", nullptr, newLink, payBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) { EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 2u); }},
+        // ---- The edit of the payment of 06/15, its interest 75.00 made 80.00 ----
+        {"link edit, the same column changed since", paid, linkEdit,
+         edits([](Link& l) { l.intPymt = C(70); }), Result::Refused, nullptr, nullptr},
+        {"link edit, another column changed since", paid, linkEdit,
+         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }),
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Link link = tables::ReadChain(t.db_, kAcct).front();
+             EXPECT_EQ(link.intPymt, C(80));
+             EXPECT_EQ(link.tranDescr, QStringLiteral("THEIRS"));
+         }},
+        {"link edit, a later link added since", paid, linkEdit, payLater, Result::Refused, nullptr, nullptr},
+        // ---- The deletion of the payment of 06/15 ----
+        {"link deletion, the same link changed since", paid, linkDeletion,
+         edits([](Link& l) { l.prinPymt = C(300); }), Result::Refused, nullptr, nullptr},
+        {"link deletion, another column changed since", paid, linkDeletion,
+         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
+         [](SecondWriterTest& t) { EXPECT_TRUE(tables::ReadChain(t.db_, kAcct).empty()); }},
+        {"link deletion, a later link added since", paid, linkDeletion, payLater, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
+             ASSERT_EQ(chain.size(), 1u);
+             EXPECT_EQ(chain.front().tranDate, kJul1);
+         }},
+        // ---- The recalculation from the payment of 06/15, its principal 400.00 made 450.00 ----
+        {"recalculation, the same column changed since", paidTwice, recalculation,
+         edits([](Link& l) { l.prinPymt = C(420); }), Result::Refused, nullptr, nullptr},
+        {"recalculation, another column changed since", paidTwice, recalculation,
+         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Link link = tables::ReadChain(t.db_, kAcct).front();
+             EXPECT_EQ(link.prinPymt, C(450));
+             EXPECT_EQ(link.tranDescr, QStringLiteral("THEIRS"));
+         }},
+        {"recalculation, a later link added since", paidTwice, recalculation,
+         [](SecondWriterTest& t) { Pay(t.other_, kJul12, 20, 0); }, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
+             ASSERT_EQ(chain.size(), 3u);
+             EXPECT_EQ(chain.front().prinPymt, C(450));
+             EXPECT_EQ(Stored(t.db_).currBal, C(9550));
+         }},
+        // ---- The billing tab, its periodic payment made 500.00 ----
+        {"billing tab save, another column changed since", nullptr, billingTab,
+         sql("UPDATE BILLING SET BillName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
+             EXPECT_EQ(b.perPymt, C(500));
+             EXPECT_EQ(b.billName, QStringLiteral("THEIRS"));
+         }},
+        {"billing tab save, a bill added since", nullptr, billingTab, addBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
+             EXPECT_EQ(b.perPymt, C(500));
+             EXPECT_EQ(b.otherDue, C(20));
+         }},
+        // ---- The bills tab, the 06/12 bill's other amount made 10.00 ----
+        {"bills tab save, another column changed since", nullptr, billsTab,
+         sql("UPDATE BILLSOUT SET LtFeeAmt = 15, LtFeeDate = '2007-06-22'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Bill b = TheBill(t.db_);
+             EXPECT_EQ(b.billOther, C(10));
+             EXPECT_EQ(b.ltFeeAmt, C(15));
+         }},
+        {"bills tab save, a bill added since", nullptr, billsTab, addBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(TheBill(t.db_).billOther, C(10));
+             EXPECT_EQ(tables::ReadBills(t.db_, kAcct).size(), 2u);
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->otherDue, C(30));
+         }},
+        // ---- Bill Post: the 06/12 bill chosen and paid ----
+        {"Bill Post, another column changed since", nullptr, billPost,
+         sql("UPDATE BILLING SET BillName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(tables::ReadBills(t.db_, kAcct).empty());
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->billName, QStringLiteral("THEIRS"));
+         }},
+        {"Bill Post, a bill added since", nullptr, billPost, addBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Bill> left = tables::ReadBills(t.db_, kAcct);
+             ASSERT_EQ(left.size(), 1u);
+             EXPECT_EQ(left.front().billDate, kJul12);
+             EXPECT_EQ(left.front().billOther, C(20));
+         }},
+        // ---- The late-fee charge on the 06/12 bill ----
+        {"late-fee charge, the same bill charged since", nullptr, lateFee,
+         [](SecondWriterTest& t) {
+             engine::LateFeeCharge charge;
+             charge.acctNum = kAcct;
+             charge.billId = TheBill(t.other_).id;
+             charge.rule.amount = 15;
+             charge.rule.pastDueDays = 10;
+             charge.today = kJul1;
+             charge.link = engine::NewLink(Stored(t.other_), kJun20, QDateTime(kJul1, QTime(7, 0)));
+             charge.link.tranDescr = QStringLiteral("CHARGE LATE FEE DUE");
+             charge.postYear = 2007;
+             charge.stampDay = kJul1;
+             ASSERT_TRUE(engine::ChargeLateFee(t.other_, charge).written);
+         },
+         Result::LeftAlone, nullptr,
+         [](SecondWriterTest& t) { EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 1u); }},
+        {"late-fee charge, the bill deleted since", nullptr, lateFee,
+         [](SecondWriterTest& t) {
+             ASSERT_TRUE(engine::DeleteBill(t.other_, {kAcct, TheBill(t.other_).id, 2007, kJul1}).written);
+         },
+         Result::LeftAlone, nullptr, nullptr},
+        // ---- The bill run of 07/12, the other Corvane writing while it goes on ----
+        {"bill run, the same column changed since", inclInt, billRun,
+         during(sql("UPDATE BILLING SET PerPymt = 600, BillAmt = 600")), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Bill> bills = tables::ReadBills(t.db_, kAcct);
+             ASSERT_EQ(bills.size(), 2u);
+             EXPECT_EQ(bills.back().billInt + bills.back().billPrin, C(600));
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->perPymt, C(600));
+         }},
+        {"bill run, another column changed since", inclInt, billRun,
+         during(sql("UPDATE BILLING SET BillName = 'THEIRS'")), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(tables::ReadBills(t.db_, kAcct).size(), 2u);
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->billName, QStringLiteral("THEIRS"));
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->nextDue, QDate(2007, 8, 12));
+         }},
+        {"bill run, the bill before paid and deleted since", inclInt, billRun,
+         during([](SecondWriterTest& t) { Pay(t.other_, kJun15, 75, 400); }), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Bill> bills = tables::ReadBills(t.db_, kAcct);
+             ASSERT_EQ(bills.size(), 1u);
+             EXPECT_EQ(bills.front().billDate, kJul12);
+             EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 2u);
+         }},
+        // ---- Inactivation and reinstatement ----
+        {"inactivation, another column changed since", nullptr, inactivation,
+         sql("UPDATE LNCUST SET AcctName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_FALSE(Stored(t.db_).activeAC);
+             EXPECT_EQ(Stored(t.db_).acctName, QStringLiteral("THEIRS"));
+         }},
+        {"reinstatement, reinstated since", inactive, reinstatement,
+         [=](SecondWriterTest& t) { ASSERT_EQ(reinstate(t.other_).kind, Result::Written); }, Result::Refused, nullptr,
+         nullptr, false},
+        {"reinstatement, another column changed since", inactive, reinstatement,
+         sql("UPDATE LNCUST SET AcctName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(Stored(t.db_).activeAC);
+             EXPECT_EQ(Stored(t.db_).acctName, QStringLiteral("THEIRS"));
+         },
+         false},
+        // ---- The base-rate change ----
+        {"base-rate change, another column changed since", floating, rerate,
+         sql("UPDATE LNCUST SET AcctName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(Stored(t.db_).currRate, 9.5);
+             EXPECT_EQ(Stored(t.db_).acctName, QStringLiteral("THEIRS"));
+         }},
+        {"base-rate change, a link added since", floating, rerate, payBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 2u);
+             EXPECT_EQ(Stored(t.db_).currBal, C(9600));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -567,7 +910,8 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         }
         if (c.check)
             c.check(*this);
-        ExpectReplays();
+        if (c.replays)
+            ExpectReplays();
     }
 }
 

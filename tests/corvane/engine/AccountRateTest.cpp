@@ -183,7 +183,7 @@ TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
            {7, 7, 7.25, 7.25, 7.25});
 
     // The payment's principal edited: the links after it are recalculated.
-    LinksRecalc recalc;
+    LinksRecalc recalc{AsRead<Link>::Of(Chain(acct).front())};
     recalc.acctNum = acct;
     recalc.first = Chain(acct).front();
     recalc.first.prinPymt = C(14400);
@@ -194,7 +194,7 @@ TEST_F(AccountRateTest, RateSavedOnTheAccountIsALinkEveryRecalculationKeeps)
     EXPECT_EQ(Stored(acct).currBal, C(21600));
 
     // The back-dated accrual deleted: the last accrual runs from 01/01.
-    LinkDeletion deletion;
+    LinkDeletion deletion{AsRead<Link>::Of(Chain(acct)[3])};
     deletion.acctNum = acct;
     deletion.id = Chain(acct)[3].id;
     deletion.postYear = 2026;
@@ -285,7 +285,7 @@ TEST_F(AccountRateTest, OnlyTheAccountsRateLinkStartsTheDayAfter)
         ASSERT_TRUE(PostLink(db_, p).written);
         EXPECT_EQ(Chain(acct).front().intAccr, C(c.intAccr));
         // Recalculated from itself with nothing changed, it accrues the same.
-        LinksRecalc recalc;
+        LinksRecalc recalc{AsRead<Link>::Of(Chain(acct).front())};
         recalc.acctNum = acct;
         recalc.first = Chain(acct).front();
         recalc.postYear = 2026;

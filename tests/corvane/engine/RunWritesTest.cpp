@@ -134,7 +134,7 @@ public:
 BillStep RunWritesTest::WorkedStep()
 {
     const Account account = *tables::ReadAccount(db_, "W1");
-    BillStep step;
+    BillStep step{AsRead<BillingRow>::Of(*tables::ReadBilling(db_, "W1"))};
     step.acctNum = "W1";
     step.link = NewLink(account, kJun1, QDateTime(kToday, QTime(9, 0)));
     step.link->tranDescr = "UPDATE ACCR & PRINT BILL";
@@ -144,8 +144,7 @@ BillStep RunWritesTest::WorkedStep()
     step.bill.billDate = kJun1;
     step.bill.billInt = C(50);
     step.bill.billPrin = C(300);
-    step.billing = *tables::ReadBilling(db_, "W1");
-    step.billingAsRead = step.billing;
+    step.billing = step.billingAsRead.row();
     step.billing.nextDue = QDate(2007, 7, 1);
     step.billing.intDue = C(125);
     step.billing.prinDue = C(700);
@@ -269,7 +268,7 @@ TEST_F(RunWritesTest, AFailedStepInsideARunsGroupLeavesTheStepsBeforeIt)
                       "BEGIN SELECT RAISE(ABORT, 'no'); END;");
     const BookDump before = Dump();
     const BillingRow k1 = *tables::ReadBilling(db_, "K1");
-    BillStep other;
+    BillStep other{AsRead<BillingRow>::Of(k1)};
     other.acctNum = "K1";
     other.bill.acctNum = "K1";
     other.bill.billDate = kJun1;

@@ -160,7 +160,8 @@ TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
         else if (e.step == steps[1].step)
             out = Post("W1", Payment(jun21, 0, 0, -18.75), 9.0);
         else
-            out = DeleteLink(db_, {"W1", tables::ReadChain(db_, "W1").at(0).id, 2007, std::nullopt, {}});
+            out = DeleteLink(db_, {AsRead<Link>::Of(tables::ReadChain(db_, "W1").at(0)), "W1",
+                                   tables::ReadChain(db_, "W1").at(0).id, 2007, std::nullopt, {}});
         ASSERT_TRUE(out.written) << out.description.toStdString();
         const Account a = Stored("W1");
         EXPECT_EQ(a, out.account);
@@ -231,7 +232,7 @@ TEST_F(WriteServiceTest, ALateFeeChargeGoesOnFromTheRunsReadUntilAnotherProgramW
         const QString acct = QString("V%1").arg(&c - cases);
         AddBilledAccount(acct);
         LateFeeCharge charge = WorkedFee(acct);
-        charge.read = LateFeeCharge::AsRead{Stored(acct), *tables::ReadBilling(db_, acct), db_.DataVersion()};
+        charge.read = LateFeeCharge::RunRead{Stored(acct), *tables::ReadBilling(db_, acct), db_.DataVersion()};
         charge.read->billing.ltFeeDue = C(7);
         db_.Execute("UPDATE BILLING SET LtFeeDue = 7 WHERE AcctNum = ?", {acct});
         if (c.otherWrites) {
@@ -271,7 +272,7 @@ TEST_F(WriteServiceTest, ALateFeeChargeDecidesOnTheBillAsItStandsWhenItWrites)
         const QString acct = QString("M%1").arg(&c - cases);
         AddBilledAccount(acct);
         LateFeeCharge charge = WorkedFee(acct);
-        charge.read = LateFeeCharge::AsRead{Stored(acct), *tables::ReadBilling(db_, acct), db_.DataVersion()};
+        charge.read = LateFeeCharge::RunRead{Stored(acct), *tables::ReadBilling(db_, acct), db_.DataVersion()};
         {
             dao::Database other = dao::Database::Open(path_);
             const std::string what = c.other;
@@ -317,7 +318,7 @@ TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
     EXPECT_LT(chain[0].id, chain[1].id);
     // The second link's predecessor is the first: 9,900.00 left.
     EXPECT_EQ(chain[1].oldPrin, C(9900));
-    ASSERT_TRUE(DeleteLink(db_, {"S1", chain.at(0).id, 2024, std::nullopt, {}}).written);
+    ASSERT_TRUE(DeleteLink(db_, {AsRead<Link>::Of(chain.at(0)), "S1", chain.at(0).id, 2024, std::nullopt, {}}).written);
     chain = tables::ReadChain(db_, "S1");
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0].tranDate, dates[1]);
@@ -668,9 +669,8 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
         for (int step = 0; step < 10; ++step) {
             const std::vector<Link> chain = tables::ReadChain(db_, acct);
             if (!chain.empty() && pick(4) == 0) {
-                ASSERT_TRUE(
-                    DeleteLink(db_, {acct, chain[size_t(pick(int(chain.size())))].id, 2007, std::nullopt, {}})
-                        .written);
+                const Link& gone = chain[size_t(pick(int(chain.size())))];
+                ASSERT_TRUE(DeleteLink(db_, {AsRead<Link>::Of(gone), acct, gone.id, 2007, std::nullopt, {}}).written);
             } else {
                 date = date.addDays(1 + pick(40));
                 Link t = pick(3) == 0 ? Payment(date, 0, 0, -(1 + pick(3000)) / 100.0)
@@ -754,7 +754,7 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     link.oldPrin = C(10000);
     link.daysAccr = 30;
     link.intAccr = C(74.90);
-    LinkSave save;
+    LinkSave save{AsRead<Link>::NewRow()};
     save.acctNum = "P1";
     save.link = link;
     save.postYear = 2007;
@@ -785,7 +785,7 @@ TEST_F(WriteServiceTest, SaveLinkPostsRewritesAndPaysBills)
     EXPECT_TRUE(out.billsPaid);
 
     // The link rewritten in place: 500.00 principal instead of 400.00.
-    LinkSave edit;
+    LinkSave edit{AsRead<Link>::Of(out.links[0])};
     edit.acctNum = "P1";
     edit.link = out.links[0];
     edit.link.prinPymt = C(500);
@@ -829,7 +829,7 @@ TEST_F(WriteServiceTest, RecalcLinksWorkedChain)
     const std::vector<Link> chain = tables::ReadChain(db_, "R1");
     ASSERT_EQ(chain.size(), 2u);
 
-    LinksRecalc request;
+    LinksRecalc request{AsRead<Link>::Of(chain[0])};
     request.acctNum = "R1";
     request.first = chain[0];
     request.first.prinPymt = C(2000);
@@ -889,7 +889,7 @@ TEST_F(WriteServiceTest, RecalcLinksStartsTheEditedLinkFromTheFile)
     db_.Execute("UPDATE LNTRAN SET OldPrin = OldPrin - 1000 WHERE AcctNum = 'R2'");
     db_.Execute("UPDATE LNCUST SET CurrBal = CurrBal - 1000 WHERE AcctNum = 'R2'");
 
-    LinksRecalc request;
+    LinksRecalc request{AsRead<Link>::Of(read[0])};
     request.acctNum = "R2";
     request.first = read[0];
     request.first.prinPymt = C(2000);
@@ -964,11 +964,10 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
         const std::vector<Link> before = tables::ReadChain(db_, acct);
         const Account account = Stored(acct);
 
-        LinkSave edit;
+        LinkSave edit{AsRead<Link>::Of(read)};
         edit.acctNum = acct;
         edit.link = read;
         c.user(edit.link);
-        edit.asRead = read;
         edit.asLatest = c.asLatest;
         edit.postYear = 2024;
         const WriteOutcome out = SaveLink(db_, edit);
@@ -997,7 +996,7 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
     AddAccount("S9", Basis365_365, 6.0, QDate(2024, 1, 1));
     ASSERT_TRUE(Post("S9", Payment(QDate(2024, 2, 1), 0, 100), 6.0).written);
     const QDateTime latest = tables::ReadChain(db_, "S9").back().postDate;
-    LinkSave save;
+    LinkSave save{AsRead<Link>::NewRow()};
     save.acctNum = "S9";
     save.link = Payment(QDate(2024, 2, 1), 10, 0);
     save.link.tranRate = 6.0;
@@ -1047,7 +1046,7 @@ TEST_F(WriteServiceTest, RecalcLinksStampsTheTablesInItsTransaction)
         const Account before = Stored(acct);
         const std::vector<QVariantList> statsBefore = db_.ReadRows("SELECT * FROM STATS");
 
-        LinksRecalc request;
+        LinksRecalc request{AsRead<Link>::Of(chain[0])};
         request.acctNum = acct;
         request.first = chain[0];
         request.first.prinPymt = C(2000);
@@ -1097,7 +1096,7 @@ TEST_F(WriteServiceTest, ReChainingWritesOnlyTheColumnsThatChange)
     const std::vector<Link> chain = tables::ReadChain(db_, "K1");
     ASSERT_EQ(chain.size(), 3u);
 
-    LinksRecalc request;
+    LinksRecalc request{AsRead<Link>::Of(chain[0])};
     request.acctNum = "K1";
     request.first = chain[0];
     request.first.prinPymt = C(2000);
@@ -1110,7 +1109,7 @@ TEST_F(WriteServiceTest, ReChainingWritesOnlyTheColumnsThatChange)
     EXPECT_EQ(links[2].oldPrin, C(7000));
     EXPECT_EQ(links[2].postDate, chain[2].postDate);
 
-    out = DeleteLink(db_, {"K1", chain[0].id, 2024, std::nullopt, {}});
+    out = DeleteLink(db_, {AsRead<Link>::Of(links[0]), "K1", links[0].id, 2024, std::nullopt, {}});
     ASSERT_TRUE(out.written) << out.description.toStdString();
     links = tables::ReadChain(db_, "K1");
     ASSERT_EQ(links.size(), 2u);

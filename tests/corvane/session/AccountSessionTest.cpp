@@ -45,7 +45,7 @@ protected:
 
     static session::PaymentEntry Payment(double interest, double principal)
     {
-        session::PaymentEntry e;
+        session::PaymentEntry e{CrvnBas::AsRead<CrvnBas::Link>::NewRow()};
         const QString box = QStringLiteral("box");
         e.tranDate = {QDate(2007, 6, 12), box};
         e.intPymt = {C(interest), box};

@@ -136,7 +136,7 @@ TEST_F(BillingControllerTest, LateFeeQuoteFromTheRecords)
 // 450.00 a month with escrow of 20.00 insurance, 30.55 tax and 4.45 other.
 BillingEntry TabEntry()
 {
-    BillingEntry e;
+    BillingEntry e{AsRead<BillingRow>::NewRow()};
     e.terms = Monthly(1, QDate(2007, 8, 1));
     e.terms.nextDue.box = QStringLiteral("Next Payment Due");
     e.terms.maturity = {QDate(2010, 6, 1), QStringLiteral("Maturity Date")};
@@ -209,7 +209,9 @@ TEST_F(BillingControllerTest, SaveWritesTheTermsWithWhatTheRulesDerive)
         if (c.intOnly)
             entry.schdBal.value.reset(); // the box shows "N/A"
 
-        const auto answer = BillingController(session_, db_).Save(entry, c.add, c.lateFeesOn, QDate(2007, 7, 20));
+        if (!c.add)
+            entry.asRead = AsRead<BillingRow>::Of(*tables::ReadBilling(db_, session_.CurAcctNum));
+        const auto answer = BillingController(session_, db_).Save(entry, c.lateFeesOn, QDate(2007, 7, 20));
         const auto* out = std::get_if<engine::WriteOutcome>(&answer);
         ASSERT_NE(out, nullptr) << std::get<BillingRefusal>(answer).message.toStdString();
         ASSERT_TRUE(out->written) << out->description.toStdString();
@@ -295,7 +297,9 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
         SCOPED_TRACE(c.name + (u" "_s + c.box).toStdString());
         BillingEntry entry = TabEntry();
         c.spoil(entry);
-        const auto answer = BillingController(session_, db_).Save(entry, c.add, true, QDate(2007, 7, 20));
+        if (!c.add)
+            entry.asRead = AsRead<BillingRow>::Of(before);
+        const auto answer = BillingController(session_, db_).Save(entry, true, QDate(2007, 7, 20));
         if (c.error == 0) {
             const auto* refused = std::get_if<BillingRefusal>(&answer);
             ASSERT_NE(refused, nullptr);
@@ -315,7 +319,9 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
     }
     // The rewrite of a row the account does not have.
     Current(QStringLiteral("R2"), true);
-    const auto answer = BillingController(session_, db_).Save(TabEntry(), false, true, QDate(2007, 7, 20));
+    BillingEntry rewrite = TabEntry();
+    rewrite.asRead = AsRead<BillingRow>::Of(before);
+    const auto answer = BillingController(session_, db_).Save(rewrite, true, QDate(2007, 7, 20));
     ASSERT_TRUE(std::holds_alternative<engine::WriteOutcome>(answer));
     EXPECT_EQ(std::get<engine::WriteOutcome>(answer).error, 3021);
     EXPECT_FALSE(tables::ReadBilling(db_, session_.CurAcctNum));
@@ -343,14 +349,13 @@ protected:
         session_.LoadAccount(db_, session_.CurAcctNum);
     }
 
-    // What the user typed over bill `id` (0: a new bill due 07/15/2007):
-    // 25.00 interest, 50.00 principal, a 15.00 late fee of 05/25/2007 and
-    // 40.00 escrow.
-    static BillEntry Typed(long long id)
+    // What the user typed over bill `shown` as the tab read it (none: a new
+    // bill due 07/15/2007): 25.00 interest, 50.00 principal, a 15.00 late
+    // fee of 05/25/2007 and 40.00 escrow.
+    static BillEntry Typed(const std::optional<Bill>& shown)
     {
-        BillEntry e;
-        e.id = id;
-        e.billDate = {id == 0 ? QDate(2007, 7, 15) : QDate(2007, 5, 15), QStringLiteral("Bill Due Date")};
+        BillEntry e{shown ? AsRead<Bill>::Of(*shown) : AsRead<Bill>::NewRow()};
+        e.billDate = {!shown ? QDate(2007, 7, 15) : QDate(2007, 5, 15), QStringLiteral("Bill Due Date")};
         e.billInt = {C(25), QStringLiteral("Billed Interest")};
         e.billPrin = {C(50), QStringLiteral("Billed Principal")};
         e.billOther = {C(0), QStringLiteral("Billed Other")};
@@ -394,7 +399,7 @@ TEST_F(BillsTabTest, SavedBillRederivesTheBillingRow)
         TwoBills(c.escrow, c.lateFees);
         const BillingRow before = Billing();
         const Bill untouched = Bills().back();
-        const BillEntry entry = Typed(c.add ? 0 : session_.bills.front().id);
+        const BillEntry entry = Typed(c.add ? std::nullopt : std::optional<Bill>(session_.bills.front()));
         const auto answer = BillingController(session_, db_).SaveBill(entry, c.rederive, QDate(2007, 7, 20));
         const auto* out = std::get_if<engine::WriteOutcome>(&answer);
         ASSERT_NE(out, nullptr) << std::get<BillingRefusal>(answer).message.toStdString();
@@ -463,7 +468,7 @@ TEST_F(BillsTabTest, FailedWriteKeepsNothing)
         "CREATE TRIGGER billing_locked BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
     BillingController controller(session_, db_);
 
-    const auto answer = controller.SaveBill(Typed(bills.front().id), true, QDate(2007, 7, 20));
+    const auto answer = controller.SaveBill(Typed(bills.front()), true, QDate(2007, 7, 20));
     const auto& saved = std::get<engine::WriteOutcome>(answer);
     EXPECT_FALSE(saved.written);
     EXPECT_EQ(saved.stage, engine::WriteStage::Billing);
@@ -480,7 +485,7 @@ TEST_F(BillsTabTest, FailedWriteKeepsNothing)
     db_.Execute("DROP TRIGGER billing_locked");
     const long long own = bills.front().id;
     TwoBills(true, true);
-    const auto other = controller.SaveBill(Typed(own), true, QDate(2007, 7, 20));
+    const auto other = controller.SaveBill(Typed(bills.front()), true, QDate(2007, 7, 20));
     EXPECT_EQ(std::get<engine::WriteOutcome>(other).error, 3021);
     EXPECT_EQ(controller.DeleteBill(own, QDate(2007, 7, 20)).error, 3021);
     EXPECT_EQ(tables::ReadBills(db_, QStringLiteral("B1")), bills);
@@ -570,7 +575,7 @@ TEST_F(BillsTabTest, RefusedEntryWritesNothing)
     const std::vector<Bill> bills = Bills();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BillEntry entry = Typed(bills.front().id);
+        BillEntry entry = Typed(bills.front());
         c.spoil(entry);
         const auto answer = BillingController(session_, db_).SaveBill(entry, true, QDate(2007, 7, 20));
         const auto* refused = std::get_if<BillingRefusal>(&answer);

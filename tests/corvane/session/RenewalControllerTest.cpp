@@ -148,8 +148,11 @@ TEST_F(RenewalControllerTest, RenewalPaysTwoBillsAndWritesTheTermsInOneWrite)
         const QString acct = QStringLiteral("R%1").arg(&c - cases);
         Matured(acct, c.escrow);
         RenewalEntry entry = Entry();
-        for (int position : c.chosen)
-            entry.chosenBills.push_back(tables::ReadBills(db_, acct).at(size_t(position)).id);
+        for (int position : c.chosen) {
+            const Bill chosen = tables::ReadBills(db_, acct).at(size_t(position));
+            entry.chosenBills.push_back(chosen.id);
+            entry.chosenAsRead.push_back(chosen);
+        }
         if (!c.paid)
             entry.intPymt.value = entry.prinPymt.value = entry.escroPmt.value = C(0);
         const engine::WriteOutcome out = Renew(entry, now);

@@ -55,7 +55,7 @@ protected:
                                      const std::function<void()>& between = {})
     {
         session::TransactionController controller(session_, db_);
-        auto prepared = controller.Prepare(entry, std::nullopt, QDateTime(today, QTime(12, 0)));
+        auto prepared = controller.Prepare(entry, QDateTime(today, QTime(12, 0)));
         auto* request = std::get_if<engine::LinkSave>(&prepared);
         if (request == nullptr) {
             ADD_FAILURE() << "refused: " << std::get<session::Refusal>(prepared).message.toStdString();

@@ -26,7 +26,7 @@ protected:
     // A payment as the tab hands it over: every box holds a value.
     static PaymentEntry Entry(const QDate& date, double interest, double principal)
     {
-        PaymentEntry e;
+        PaymentEntry e{AsRead<Link>::NewRow()};
         e.tranDate = {date, kDateBox};
         e.intPymt = {C(interest), kInterestBox};
         e.prinPymt = {C(principal), QStringLiteral("Principal Payment(+) / Charge(-)")};
@@ -42,7 +42,14 @@ protected:
     engine::WriteOutcome Save(const PaymentEntry& entry, std::optional<long long> linkId = std::nullopt)
     {
         TransactionController controller(session_, db_);
-        auto prepared = controller.Prepare(entry, linkId, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        // An edit carries the link as the tab read it.
+        PaymentEntry read = entry;
+        if (linkId) {
+            for (const Link& t : Chain())
+                if (t.id == *linkId)
+                    read.asRead = AsRead<Link>::Of(t);
+        }
+        auto prepared = controller.Prepare(read, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
         if (const auto* refused = std::get_if<Refusal>(&prepared)) {
             ADD_FAILURE() << "refused: " << refused->message.toStdString();
             return {};
@@ -83,8 +90,8 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
     // write, is chained from the account read again, and the session holds it.
     {
         TransactionController controller(session_, db_);
-        auto prepared = controller.Prepare(Entry(QDate(2007, 6, 11), 74.90, 400), std::nullopt,
-                                           QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        auto prepared =
+            controller.Prepare(Entry(QDate(2007, 6, 11), 74.90, 400), QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
         const auto* request = std::get_if<engine::LinkSave>(&prepared);
         ASSERT_NE(request, nullptr);
         EXPECT_EQ(request->link.lastUpdt, QDate(2007, 5, 22));
@@ -124,7 +131,7 @@ TEST_F(TranControllerTest, NewPaymentChainsFromTheAccountAsTheFileHoldsIt)
 // 10,000.00 (72.50) and the last on 9,600.00 (2.40) = 74.90.
 TEST_F(TranControllerTest, WriteServiceIgnoresAHandedInPredecessorAndAccrual)
 {
-    engine::LinkSave request;
+    engine::LinkSave request{AsRead<Link>::NewRow()};
     request.acctNum = session_.CurAcctNum;
     request.postYear = 2007;
     request.link.tranDate = QDate(2007, 6, 11);
@@ -270,7 +277,7 @@ TEST_F(TranControllerTest, DeletionTakesTheLinkOutWithItsStampsInOneWrite)
         session_.CurrPostYr = c.postYear;
 
         TransactionController controller(session_, db_);
-        const engine::WriteOutcome out = controller.Delete(Chain().at(size_t(c.deleted)).id, jul20, std::nullopt);
+        const engine::WriteOutcome out = controller.Delete(Chain().at(size_t(c.deleted)), jul20, std::nullopt);
         ASSERT_TRUE(out.written) << out.description.toStdString();
 
         const std::vector<Link> chain = Chain();
@@ -306,7 +313,7 @@ TEST_F(TranControllerTest, DeletionWhoseStampFailsWritesNothing)
     const std::vector<QVariantList> stats = db_.ReadRows("SELECT * FROM STATS");
 
     TransactionController controller(session_, db_);
-    const engine::WriteOutcome out = controller.Delete(chain.front().id, QDate(2007, 7, 20), std::nullopt);
+    const engine::WriteOutcome out = controller.Delete(chain.front(), QDate(2007, 7, 20), std::nullopt);
     EXPECT_FALSE(out.written);
     EXPECT_EQ(out.stage, engine::WriteStage::Stats);
 
@@ -418,7 +425,7 @@ TEST_F(TranControllerTest, EntryWithABoxWithoutValueIsRefusedNamingTheBox)
         PaymentEntry entry = Entry(QDate(2007, 6, 11), 74.90, 400);
         c.spoil(entry);
         TransactionController controller(session_, db_);
-        const auto prepared = controller.Prepare(entry, std::nullopt, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
+        const auto prepared = controller.Prepare(entry, QDateTime(QDate(2007, 7, 1), QTime(12, 0)));
         const auto* refused = std::get_if<Refusal>(&prepared);
         ASSERT_NE(refused, nullptr);
         EXPECT_EQ(refused->box, c.box);
@@ -484,7 +491,7 @@ TEST_F(TranControllerTest, PaymentOverTwoBills)
         PaymentEntry entry = Entry(QDate(2007, 6, 11), 100, 600);
         entry.escroPmt.value = C(30);
         for (int position : c.chosen)
-            entry.chosenBills.push_back(tables::ReadBills(db_, acct).at(size_t(position)).id);
+            entry.chosenBills.push_back(tables::ReadBills(db_, acct).at(size_t(position)));
         BillPaymentPlan plan;
         const engine::WriteOutcome out = SavePayment(entry, QDate(2007, 6, 11), true, &plan, [&] {
             if (c.otherWriter)

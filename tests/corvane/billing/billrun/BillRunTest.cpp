@@ -13,6 +13,9 @@
 #include "corvane/engine/WriteService.h"
 #include "corvane/reports/BillsReports.h"
 #include "corvane/records/GroupedCommits.h"
+#include "platform/dao/FaultInjection.h"
+
+#include <QDir>
 
 using namespace CrvnBas;
 using namespace frame_test;
@@ -863,6 +866,113 @@ TEST_F(BillRunTest, ARunCutShortIsCompletedByTheNextWithAllItsBills)
         const billing::BillRunResult after = Run(book, options(book));
         EXPECT_EQ(after.carried, 0);
         EXPECT_EQ(after.bills, 0);
+    }
+}
+
+// A run is finished only once its print file has its name, and the stamp
+// that says so is written after it: a file that cannot take its name (a
+// folder stands under it) leaves the run unstamped and its bills in the last
+// run's bills, which the next run lays out once the name is free.
+TEST_F(BillRunTest, ARunWhosePrintFileCannotTakeItsNameIsNotStamped)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "A1", {});
+    AddAccount(book, "A2", {});
+    RawSql(book, "UPDATE STATS SET BillPrtd = '2007-05-15', BillThru = '2007-05-31'");
+    const billing::BillRunOptions o = Options(book);
+    ASSERT_TRUE(QDir().mkpath(o.printPath + "/in the way"));
+
+    const billing::BillRunResult r = Run(book, o);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.error.contains("could not take its name")) << r.error.toStdString();
+    EXPECT_EQ(r.bills, 2);
+    EXPECT_TRUE(Cell(book, "SELECT BillPrtd FROM STATS").isNull());
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillThru FROM STATS")), QDate(2007, 5, 31));
+    EXPECT_EQ(Count(book, "BILLPRTD"), 2);
+    EXPECT_FALSE(QFile::exists(o.printPath + ".part"));
+
+    ASSERT_TRUE(QDir(o.printPath).removeRecursively());
+    const billing::BillRunResult again = Run(book, o);
+    EXPECT_FALSE(again.stopped);
+    EXPECT_EQ(again.carried, 2);
+    EXPECT_EQ(billing::ReadBillsCount(o.printPath), 2);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillPrtd FROM STATS")), kToday);
+    EXPECT_EQ(rt::DateValue(Cell(book, "SELECT BillThru FROM STATS")), kThrough);
+}
+
+// The bills of a commit group go into the print file only once the group is
+// saved. Every write of a run fails in turn (a disk error: a step's undoes the
+// whole open group, a commit's loses it). Retry makes the lost bills again:
+// the file and the last run's bills end as an uncut run leaves them, no bill
+// twice. Cancel keeps what was saved: the file lays out exactly the bills the
+// book kept, none of a group rolled back.
+TEST_F(BillRunTest, AGroupThatFailsLeavesNoneOfItsBillsForThePrintFile)
+{
+    rt::ClockOverride clock(kToday);
+    struct Groups
+    {
+        Groups() { CrvnBas::GroupedCommits::SetLimits({2, std::numeric_limits<qint64>::max()}); }
+        ~Groups() { CrvnBas::GroupedCommits::SetLimits({}); }
+    } twoAccountsPerGroup;
+    const auto makeBook = [&](const QString& name) {
+        const QString book = Book(name);
+        for (const char* acct : {"G1", "G2", "G3"})
+            AddAccount(book, acct, {});
+        QFile::remove(Options(book).printPath);
+        return book;
+    };
+    const QString lastRun = "SELECT group_concat(AcctNum || ':' || BillInt || ':' || BillPrin, ' ') FROM (SELECT * "
+                            "FROM BILLPRTD ORDER BY rowid)";
+    const auto laidOut = [&](const QString& book) {
+        QStringList accts;
+        for (const QString& line : Lines(Options(book).printPath))
+            if (line.startsWith("Acct Number: "))
+                accts << line.section('|', 0, 0).mid(13);
+        return accts;
+    };
+    const auto kept = [&](const QString& book) {
+        QStringList accts;
+        dao::Database db = dao::Database::Open(book);
+        for (const QVariantList& row : db.ReadRows("SELECT AcctNum FROM BILLPRTD ORDER BY rowid"))
+            accts << row.front().toString();
+        return accts;
+    };
+
+    const QString uncut = makeBook("Uncut.mdb");
+    int writes = 0;
+    {
+        dao::faults::Scope counting;
+        ASSERT_EQ(Run(uncut, Options(uncut)).bills, 3);
+        writes = dao::faults::Writes();
+    }
+    const QStringList wholeLines = Lines(Options(uncut).printPath);
+    const QString wholeRun = Cell(uncut, lastRun).toString();
+    ASSERT_EQ(laidOut(uncut), (QStringList{"G1", "G2", "G3"}));
+
+    for (int n = 1; n <= writes; ++n) {
+        for (const bool retry : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "write " << n << (retry ? ", Retry" : ", Cancel"));
+            const QString book = makeBook(QString("Failed%1%2.mdb").arg(n).arg(retry ? "r" : "c"));
+            billing::BillRunHooks hooks;
+            int asked = 0;
+            hooks.retry = [&](const billing::BillWriteFailure&) {
+                ++asked;
+                return retry;
+            };
+            {
+                dao::faults::Scope failing(n);
+                Run(book, Options(book), hooks);
+                ASSERT_TRUE(dao::faults::Fired());
+            }
+            EXPECT_EQ(asked, 1);
+            if (retry) {
+                EXPECT_EQ(Lines(Options(book).printPath), wholeLines);
+                EXPECT_EQ(Cell(book, lastRun).toString(), wholeRun);
+            } else {
+                EXPECT_EQ(laidOut(book), kept(book));
+            }
+        }
     }
 }
 

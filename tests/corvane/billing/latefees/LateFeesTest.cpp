@@ -328,7 +328,7 @@ TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
         const engine::Accrual a = engine::AccrueLink(pay, l1.intBasis);
         pay.daysAccr = a.days;
         pay.intAccr = CrvnBas::Cents::Of(a.interest);
-        engine::LinkSave save;
+        engine::LinkSave save{CrvnBas::AsRead<CrvnBas::Link>::NewRow()};
         save.acctNum = "L1";
         save.link = pay;
         save.postYear = 2007;
@@ -336,21 +336,24 @@ TEST_F(LateFeesTest, AssessPayAndDeleteGiveBackEveryTotal)
         EXPECT_EQ(lateFees(db), (Fees{0, 12.5 + kFee, 12.5 + kFee})) << "paid";
 
         // Recalculated from the fee on: the totals stay.
-        engine::LinksRecalc recalc;
+        engine::LinksRecalc recalc{CrvnBas::AsRead<CrvnBas::Link>::Of(CrvnBas::tables::ReadChain(db, "L1").front())};
         recalc.acctNum = "L1";
         recalc.first = CrvnBas::tables::ReadChain(db, "L1").front();
         recalc.postYear = 2007;
         ASSERT_TRUE(engine::RecalcLinks(db, recalc).written);
         EXPECT_EQ(lateFees(db), (Fees{0, 12.5 + kFee, 12.5 + kFee})) << "recalculated";
 
-        engine::LinkDeletion deletion;
-        deletion.acctNum = "l1 ";
-        deletion.postYear = 2007;
-        deletion.id = CrvnBas::tables::ReadChain(db, "L1").at(1).id;
-        ASSERT_TRUE(engine::DeleteLink(db, deletion).written);
+        const auto deletion = [&](int index) {
+            const CrvnBas::Link shown = CrvnBas::tables::ReadChain(db, "L1").at(size_t(index));
+            engine::LinkDeletion request{CrvnBas::AsRead<CrvnBas::Link>::Of(shown)};
+            request.acctNum = "l1 ";
+            request.postYear = 2007;
+            request.id = shown.id;
+            return engine::DeleteLink(db, request);
+        };
+        ASSERT_TRUE(deletion(1).written);
         EXPECT_EQ(lateFees(db), (Fees{kFee, 12.5, 12.5})) << "payment deleted";
-        deletion.id = CrvnBas::tables::ReadChain(db, "L1").at(0).id;
-        const engine::WriteOutcome out = engine::DeleteLink(db, deletion);
+        const engine::WriteOutcome out = deletion(0);
         ASSERT_TRUE(out.written) << out.description.toStdString();
         EXPECT_TRUE(out.links.empty());
     }

@@ -45,6 +45,8 @@ protected:
                        "PrinDue, OtherDue, LtFeeDue, EscroDue) VALUES ('P1', 'PAYER, PAT', 'PAT PAYER', '2024-05-01', "
                        "'2024-03-01', '2030-01-01', 5000, 100, 200, 0, 0, 0)");
         InsertBills(db, billsAcct, bills);
+        if (alsoInBook_)
+            alsoInBook_(db);
         db.Close();
         Open(db_path_);
         Activate();
@@ -95,6 +97,15 @@ protected:
         return ids;
     }
 
+    // The bills Bill Post chose for the entry, by their ids.
+    std::vector<long long> ChosenBillIds()
+    {
+        std::vector<long long> ids;
+        for (const CrvnBas::Bill& b : W().TranTabs().ChosenBills)
+            ids.push_back(b.id);
+        return ids;
+    }
+
     QVariantList BillingRow()
     {
         dao::Database db = dao::Database::Open(db_path_);
@@ -123,6 +134,11 @@ protected:
     }
 
     void Save() { testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]); }
+    // The Cancel of the detail tab's entry.
+    void CancelEntry() { testing_support::Click(W().cmdNewCan[accounts::TabTranDetail]); }
+
+    // Written into the book OpenBook makes, after its account and bills.
+    std::function<void(dao::Database&)> alsoInBook_;
 };
 
 inline bool operator==(const StoredBill& a, const StoredBill& b)

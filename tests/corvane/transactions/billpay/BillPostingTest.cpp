@@ -333,7 +333,7 @@ TEST_F(BillPayTest, BillPostTwoChosenBills)
         W().TranTabs().cmdBT->Click();
     }
     const std::vector<long long> ids = BillIds();
-    EXPECT_EQ(W().TranTabs().ChosenBills, (std::vector<long long>{ids.at(1), ids.at(2)}));
+    EXPECT_EQ(ChosenBillIds(), (std::vector<long long>{ids.at(1), ids.at(2)}));
     EXPECT_EQ(Box(T::IntPymt), "100.00");
     EXPECT_EQ(Box(T::PrinPymt), "200.00");
     EXPECT_EQ(Box(T::LtFeePymt), "0.00");
@@ -448,7 +448,7 @@ TEST_F(BillPayTest, BillPostOneBillAndCancel)
         script.Dialog("frmPayBills", [&](QDialog& d) { static_cast<frmPayBills&>(d).cmdBPay(0)->Click(); });
         W().TranTabs().cmdBT->Click();
     }
-    EXPECT_EQ(W().TranTabs().ChosenBills, BillIds());
+    EXPECT_EQ(ChosenBillIds(), BillIds());
     EXPECT_EQ(Box(T::IntPymt), "50.00");
     EXPECT_EQ(Box(T::PrinPymt), "100.00");
     EXPECT_EQ(Box(T::TranDescr), "Pymt rec'd: 3/1/24 bill");
@@ -524,6 +524,94 @@ TEST_F(BillPayTest, TheBillChooserWalksInScreenOrder)
     });
     W().TranTabs().cmdBT->Click();
     script.Verify();
+}
+
+
+// The bills Bill Post chose belong to the payment they were chosen for and go
+// with it: once that payment is saved or cancelled, or another book is open,
+// a plain payment saves as any payment does, on the account of the choice or
+// on another, without a word about the bill chosen before.
+TEST_F(BillPayTest, TheChosenBillsGoWithTheirPayment)
+{
+    struct Case {
+        const char* name;
+        // After Bill Post chose 03/01 for P1's payment: how that entry ends.
+        std::function<void()> end;
+        QString acct; // the account of the next payment
+        bool otherBook = false;
+    };
+    const auto save = [this] {
+        ModalScript none;
+        Save();
+        ASSERT_EQ(Mode(), RecModeView);
+    };
+    const auto cancel = [this] {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"),
+                      forms::vbYes);
+        CancelEntry();
+        script.Verify();
+        ASSERT_EQ(Mode(), RecModeView);
+    };
+    const Case cases[] = {
+        {"saved, then another account", save, "P2"},
+        {"saved, then the same account", save, "P1"},
+        {"cancelled, then another account", cancel, "P2"},
+        {"cancelled, then the same account", cancel, "P1"},
+        {"saved, then another book", save, "P2", true},
+    };
+    const auto second = [](dao::Database& db) {
+        db.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, "
+                   "NoteDate, LastUpdt, UnpdInt, Floating, ActiveAC, EscrowAC, EscroBal) VALUES ('P2', "
+                   "'SECOND, SUE', 5000, 5000, 6, 6, 0, '2024-01-31', '2024-01-31', 0, 0, 1, 0, 0)");
+        db.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, MatyDate, SchdBal, IntDue, "
+                   "PrinDue, OtherDue, LtFeeDue, EscroDue) VALUES ('P2', 'SECOND, SUE', 'SUE SECOND', '2024-04-01', "
+                   "'2024-03-01', '2030-01-01', 4000, 10, 20, 0, 0, 0)");
+        InsertBills(db, "P2", {{"2024-03-01", 10, 20}});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh window and book for each case.
+        Stop();
+        alsoInBook_ = second;
+        OpenBook(kTwoBills);
+        WriteChain("P2", {{QDate(2024, 2, 29), 10, 100, "FIRST"}});
+        TypePayment("03/31/2024", "0.00", "0.00");
+        W().TranTabs().txtTran(T::IntPymt)->setFocus();
+        {
+            ModalScript script;
+            script.Dialog("frmPayBills", [&](QDialog& d) {
+                auto& chooser = static_cast<frmPayBills&>(d);
+                chooser.lstBills2Pay->clearSelection();
+                ClickLine(chooser, 0);
+                chooser.cmdBPay(0)->Click();
+            });
+            W().TranTabs().cmdBT->Click();
+        }
+        ASSERT_EQ(Box(T::IntPymt), "50.00");
+        c.end();
+        if (c.otherBook) {
+            const QString other = MakeDataFile("Other.mdb");
+            {
+                dao::Database db = dao::Database::Open(other);
+                second(db);
+            }
+            db_path_ = other;
+            WriteChain("P2", {{QDate(2024, 2, 29), 10, 100, "FIRST"}});
+            OpenWithMenu(other);
+            Activate();
+        }
+        const size_t before = Links(c.acct).size();
+        SelectAccount(c.acct);
+        TypePayment("03/31/2024", "10.00", "20.00");
+        {
+            ModalScript none;
+            Save();
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(Links(c.acct).size(), before + 1);
+        ExpectChainHolds(c.acct);
+    }
 }
 
 } // namespace

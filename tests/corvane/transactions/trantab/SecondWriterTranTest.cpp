@@ -76,7 +76,7 @@ protected:
     void OtherPosts(const QDate& date, double interest, double principal, const QString& descr)
     {
         Other([&](dao::Database& db) {
-            engine::LinkSave save;
+            engine::LinkSave save{CrvnBas::AsRead<CrvnBas::Link>::NewRow()};
             save.acctNum = "E500";
             save.link = engine::NewLink(*CrvnBas::tables::ReadAccount(db, "E500"), date, rt::Now());
             save.link.intPymt = CrvnBas::Cents::Of(interest);
@@ -93,9 +93,10 @@ protected:
     void OtherEdits(int index, const std::function<void(CrvnBas::Link&)>& edit)
     {
         Other([&](dao::Database& db) {
-            engine::LinksRecalc recalc;
+            const CrvnBas::Link read = CrvnBas::tables::ReadChain(db, "E500").at(size_t(index));
+            engine::LinksRecalc recalc{CrvnBas::AsRead<CrvnBas::Link>::Of(read)};
             recalc.acctNum = "E500";
-            recalc.first = CrvnBas::tables::ReadChain(db, "E500").at(size_t(index));
+            recalc.first = read;
             edit(recalc.first);
             recalc.postYear = 2026;
             recalc.stampDay = kToday;
@@ -234,13 +235,17 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
              EXPECT_EQ(Box(T::TranDescr), "LATER");
              EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. E500 - EVANS, ED");
          }},
-        // The deletion takes the link's effect out as the file holds it: the
-        // interest the other writer corrected is the interest restored.
+        // The deletion removes the link the user confirmed: one whose
+        // interest the other writer corrected since is refused, and the tab
+        // shows it as it stands.
         {"deletion of a link another changed",
          [&] { EditLink("E500", 0); },
          [&] { OtherEdits(0, [](CrvnBas::Link& t) { t.intPymt = CrvnBas::Cents::Of(55); }); },
-         [&](ModalScript& s) { s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK); },
-         true, false, {"F2"}, [] {}},
+         [&](ModalScript& s) {
+             s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK)
+                 .MsgBox("Data was not saved...", Exact(ChangedText("03/01/2026")), forms::vbOK);
+         },
+         true, true, {"F1", "F2"}, [&] { EXPECT_EQ(Box(T::IntPymt), "55.00"); }},
         // The recalculation re-chains the later links from the file: a
         // payment the other writer put on the latest link since stays paid.
         {"recalculation while another pays on a later link",
