@@ -2,7 +2,8 @@
 # one another, the data file's column layout and the typed records with their
 # table readers and writers (corvane/records/RecordBuffers.h, Records.h,
 # Tables.h) and a request's rows as read (AsRead.h), the database layer's
-# connection (platform/dao: Database, Recordset, Error, Field), platform/runtime, Qt's core headers and the standard library.
+# connection (platform/dao: Database, Recordset, Error, Field),
+# platform/runtime, Qt's core headers and the standard library.
 # Never the main window (corvane/frame), the preferences (corvane/settings), the
 # open book and its record writers (corvane/records/OpenBook.h,
 # RecordWriters.h), a subsystem folder, platform/forms, the data control or a

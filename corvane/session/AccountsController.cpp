@@ -114,8 +114,46 @@ engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Acco
 
 namespace {
 
+// The captions of the account's columns, as the account tabs show them.
+QString CaptionOf(int column)
+{
+    namespace C = CrvnBas::col::LNCUST;
+    switch (column) {
+    case C::AcctName: return u"Account Name"_s;
+    case C::Maker1: return u"Maker 1"_s;
+    case C::Maker2: return u"Maker 2"_s;
+    case C::Comment: return u"Collateral description, endorsers, etc."_s;
+    case C::Officer: return u"Servicing Officer"_s;
+    case C::BrOffice: return u"Branch/Office/Dept"_s;
+    case C::Secured: return u"secured status"_s;
+    case C::OrigAmt: return u"Opening (funded) Balance"_s;
+    case C::CurrBal: return u"Current Principal Balance"_s;
+    case C::OrigRate: return u"Original Rate"_s;
+    case C::CurrRate: return u"Current Rate"_s;
+    case C::IntBasis: return u"interest basis"_s;
+    case C::NoteDate: return u"opening date"_s;
+    case C::LastPayDt: return u"Last Payment Date"_s;
+    case C::LastTranDt: return u"Last Transaction Date"_s;
+    case C::LastUpdt: return u"Last Int Accrual date"_s;
+    case C::UnpdInt: return u"Int Accrued-Unpaid"_s;
+    case C::IntPdLf: return u"Interest Paid - Life of Account"_s;
+    case C::IntPdYTD: return u"Interest Paid - Year to Date"_s;
+    case C::OtherDue: return u"Billed/charged Other Amts Due"_s;
+    case C::OtherPdLf: return u"Other Amount(s) Paid - Life"_s;
+    case C::RateIndx: return u"floating rate index"_s;
+    case C::LFDue: return u"Billed or charged Late Fees Due"_s;
+    case C::LFPdYTD: return u"Late Fees Paid - Year to Date"_s;
+    case C::LFPdLf: return u"Late Fees Paid - Life of Acct"_s;
+    case C::Floating: return u"rate type"_s;
+    case C::ActiveAC: return u"active status"_s;
+    case C::EscrowAC: return u"escrow status"_s;
+    case C::EscroBal: return u"Balance in Escrow Account"_s;
+    default: return QString();
+    }
+}
+
 // A save refused because another program changed since a field the user
-// changed too names the field (by its box) and the account.
+// changed too names the field (by its caption on the tabs) and the account.
 void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, const QString& acctNum)
 {
     if (out.stage != engine::WriteStage::Changed)
@@ -127,14 +165,11 @@ void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, c
                           u" was deleted by another user or program since it was shown: nothing was saved."_s + again;
         return;
     }
-    QString field;
-    if (out.inContact) {
-        field = entry.contactBoxes.value(out.column).trimmed();
-    } else {
+    QString field = out.inContact ? entry.contactBoxes.value(out.column).trimmed() : CaptionOf(out.column);
+    if (field.isEmpty() && !out.inContact)
         for (const AccountBox& b : entry.boxes)
             if (b.column == out.column)
                 field = b.entered.box.trimmed();
-    }
     if (field.isEmpty()) {
         NameTheChangedAccount(out, acct);
         return;
@@ -211,39 +246,6 @@ std::optional<AccountDeletionEntry> AccountsController::DeletionEntry(dao::Datab
 }
 
 namespace {
-
-// The captions of the account's columns a deletion compares, as the
-// account tabs show them.
-QString CaptionOf(int column)
-{
-    namespace C = CrvnBas::col::LNCUST;
-    switch (column) {
-    case C::AcctName: return u"Account Name"_s;
-    case C::OrigAmt: return u"Opening (funded) Balance"_s;
-    case C::CurrBal: return u"Current Principal Balance"_s;
-    case C::OrigRate: return u"Original Rate"_s;
-    case C::CurrRate: return u"Current Rate"_s;
-    case C::IntBasis: return u"interest basis"_s;
-    case C::NoteDate: return u"opening date"_s;
-    case C::LastPayDt: return u"Last Payment Date"_s;
-    case C::LastTranDt: return u"Last Transaction Date"_s;
-    case C::LastUpdt: return u"Last Int Accrual date"_s;
-    case C::UnpdInt: return u"Int Accrued-Unpaid"_s;
-    case C::IntPdLf: return u"Interest Paid - Life of Account"_s;
-    case C::IntPdYTD: return u"Interest Paid - Year to Date"_s;
-    case C::OtherDue: return u"Billed/charged Other Amts Due"_s;
-    case C::OtherPdLf: return u"Other Amount(s) Paid - Life"_s;
-    case C::RateIndx: return u"floating rate index"_s;
-    case C::LFDue: return u"Billed or charged Late Fees Due"_s;
-    case C::LFPdYTD: return u"Late Fees Paid - Year to Date"_s;
-    case C::LFPdLf: return u"Late Fees Paid - Life of Acct"_s;
-    case C::Floating: return u"rate type"_s;
-    case C::ActiveAC: return u"active status"_s;
-    case C::EscrowAC: return u"escrow status"_s;
-    case C::EscroBal: return u"Balance in Escrow Account"_s;
-    default: return QString();
-    }
-}
 
 // What changed since the deletion was asked, as the refusal says it.
 QString ChangeText(const engine::AccountDeleted& out)
