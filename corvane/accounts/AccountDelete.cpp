@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -56,6 +57,15 @@ QString FailureText(const engine::WriteOutcome& out)
            u" Please investigate the error shown above."_s;
 }
 
+// The answer of a deletion with no account to delete: none is in the file.
+engine::AccountDeleted NoAccount()
+{
+    engine::AccountDeleted out;
+    out.stage = engine::WriteStage::Read;
+    out.error = dao::errNoCurrentRecord;
+    return out;
+}
+
 } // namespace
 
 namespace accounts {
@@ -74,8 +84,22 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
         host.FocusAccountList();
         return false;
     }
-    // The account shown, as the file holds it: deletion is a view-mode command.
-    const QString acct = session.account ? session.account->acctNum.trimmed() : QString();
+    // The account shown, as the session holds it (deletion is a view-mode
+    // command): what the question names is what Yes deletes, or nothing.
+    std::optional<session::AccountDeletionEntry> shown;
+    try {
+        shown = session::AccountsController::DeletionEntry(db, session);
+    } catch (const dao::Error& e) {
+        // Its transactions could not be read: nothing is asked, nothing deleted.
+        engine::WriteOutcome failed;
+        failed.stage = engine::WriteStage::Link;
+        failed.error = int(e.Number());
+        failed.description = e.Description();
+        forms::Beep();
+        forms::MsgBox(FailureText(failed), forms::vbCritical, u"Record deletion(s) not completed..."_s);
+        return false;
+    }
+    const QString acct = shown ? shown->acctNum : QString();
     QString name = session.account ? session.account->acctName.trimmed() : QString();
     const int answer = forms::MsgBox(
         u"You have chosen to delete all records for:"_s + kCrLf + acct + u" - "_s + name + kCrLf + kCrLf +
@@ -111,14 +135,22 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
     forms::WaitCursor pointer;
 
     // The account with every row it has and the stamps: one write of the engine.
-    const engine::WriteOutcome result =
-        session::AccountsController::DeleteAccount(db, session, acct, rt::Today(), [&wait](int done, int total) {
-            wait.SetPercent(int(std::lround(100.0 * done / double(total))));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const engine::AccountDeleted result =
+        shown ? session::AccountsController::DeleteAccount(db, session, *shown, rt::Today(),
+                                                           [&wait](int done, int total) {
+                                                               wait.SetPercent(
+                                                                   int(std::lround(100.0 * done / double(total))));
+                                                               QApplication::processEvents(
+                                                                   QEventLoop::ExcludeUserInputEvents);
+                                                           })
+              : NoAccount();
     if (!result.written) {
         wait.hide();
-        if (result.stage == engine::WriteStage::Read && result.error == dao::errNoCurrentRecord) {
+        if (result.stage == engine::WriteStage::Changed) {
+            // Another program changed the account while it was asked about:
+            // nothing was deleted, and the tabs show it as it stands now.
+            forms::MsgBox(result.description, forms::vbExclamation, u"Record deletion(s) not completed..."_s);
+        } else if (result.stage == engine::WriteStage::Read && result.error == dao::errNoCurrentRecord) {
             forms::MsgBox(u"Unable to locate the Account/Customer record in file."_s, forms::vbExclamation,
                           u"Delete failed..."_s);
         } else if (result.stage == engine::WriteStage::Account && result.error == 0) {

@@ -403,10 +403,17 @@ session::Entered<QVariant> Refused(const QString& box, const QString& why)
 
 session::AccountEntry AccountTabs::AccountEntered(int action) const
 {
-    session::AccountEntry e;
     const QVariantList& read = cust_.Saved();
-    if (action == saveEdit)
-        e.rowRead = read;
+    // The contact row the tab read: an account shown without one has none.
+    const QVariantList& contactRead = contact_.Saved();
+    const bool contactShown = action == saveEdit && !contactRead.value(0).toString().trimmed().isEmpty();
+    session::AccountEntry e{
+        .boxes = {},
+        .contact = QVariantList(col::CONTACT::Count),
+        .contactBoxes = {},
+        .rowRead = action == saveEdit ? AsRead<QVariantList>::Of(read) : AsRead<QVariantList>::NewRow(),
+        .contactRead = contactShown ? AsRead<QVariantList>::Of(contactRead) : AsRead<QVariantList>::NewRow(),
+    };
     const auto storedNull = [&](int col) { return action == saveEdit && StoredIsNull(host_.AccountList(), col); };
     for (int col : ColumnsShown()) {
         const QWidget* box = CustBox(col);
@@ -476,12 +483,12 @@ session::AccountEntry AccountTabs::AccountEntered(int action) const
         }
         e.boxes.push_back({col, entered});
     }
-    e.contact = QVariantList(col::CONTACT::Count);
     e.contact[0] = action == saveEdit ? read.value(C::AcctNum).toString().trimmed() : CustText(C::AcctNum).trimmed();
-    for (int col = 1; col < col::CONTACT::Count; ++col)
+    e.contactBoxes << QString();
+    for (int col = 1; col < col::CONTACT::Count; ++col) {
         e.contact[col] = txtContact(col)->text().trimmed();
-    if (action == saveEdit)
-        e.contactRead = contact_.Saved();
+        e.contactBoxes << forms::FieldName(txtContact(col));
+    }
     return e;
 }
 
@@ -489,7 +496,7 @@ void AccountTabs::SaveCust(int action, int& errNo)
 {
     TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
     const session::AccountEntry entry = AccountEntered(action);
-    const auto answer = session::AccountsController(session_).Save(db_, entry, action == saveAdd, rt::Now());
+    const auto answer = session::AccountsController(session_).Save(db_, entry, rt::Now());
     if (const auto* refusal = std::get_if<session::Refusal>(&answer)) {
         errNo = SaveResult::Refused;
         for (const session::AccountBox& b : entry.boxes) {

@@ -69,17 +69,88 @@ AccountSaved From(const WriteOutcome& written)
     return out;
 }
 
+// The account's row with its money as the engine reads it, so that a value
+// stored with another type or more decimals than the tabs show is the same
+// entry.
+QVariantList Canonical(QVariantList row)
+{
+    row.resize(C::Count);
+    CrvnBas::Account::FromRow(row).IntoRow(row);
+    return row;
+}
+
+// The first of `columns` that the user changed (`read` to `typed`) and
+// another writer changed too (`read` to `file`), to another value; -1 for
+// none.
+int ChangedByBothAt(const std::vector<int>& columns, const QVariantList& file, const QVariantList& read,
+                    const QVariantList& typed)
+{
+    for (int c : columns)
+        if (ChangedByBoth(file.value(c), read.value(c), typed.value(c), Same))
+            return c;
+    return -1;
+}
+
+// The contact row the tabs read; an account that had none read as empty.
+QVariantList ContactRead(const AccountSave& request, const QString& acct)
+{
+    if (!request.contactRead.isNew())
+        return request.contactRead.row();
+    QVariantList none(K::Count, QString());
+    none[K::AcctNum] = acct;
+    return none;
+}
+
+// An edit refused: another writer changed since a column the user changed.
+AccountSaved Refused(const QVariantList& stored, int column, bool inContact)
+{
+    AccountSaved out;
+    out.stage = WriteStage::Changed;
+    out.account = Account::FromRow(stored);
+    out.column = column;
+    out.inContact = inContact;
+    return out;
+}
+
+// Whether an edit's columns stand over the rows as the file holds them
+// (`stored`, `held`); the refusal when one does not.
+std::optional<AccountSaved> EditRefused(const AccountSave& request, const QString& acct, const QVariantList& stored,
+                                        const std::optional<QVariantList>& held, const QVariantList& contact)
+{
+    std::vector<int> all;
+    for (int c = 0; c < C::Count; ++c)
+        if (c != C::AcctNum)
+            all.push_back(c);
+    if (const int c = ChangedByBothAt(all, Canonical(stored), Canonical(request.rowRead.row()), Canonical(request.row));
+        c >= 0)
+        return Refused(stored, c, false);
+    const QVariantList read = ContactRead(request, acct);
+    if (held) {
+        if (const int c = ChangedByBothAt(ContactColumns(), *held, read, contact); c >= 0)
+            return Refused(stored, c, true);
+    } else if (!request.contactRead.isNew() && !Changed(ContactColumns(), contact, read).empty()) {
+        // The row the user's entries were made in was deleted since.
+        return Refused(stored, -1, true);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
 {
     const QString acct = request.row.value(C::AcctNum).toString().trimmed();
+    const bool add = request.rowRead.isNew();
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
         const std::optional<QVariantList> stored = CrvnBas::tables::ReadAccountRow(db, acct);
+        const std::optional<QVariantList> held = CrvnBas::tables::ReadContactRow(db, acct);
+        QVariantList contact = request.contact;
+        contact.resize(K::Count);
+        contact[K::AcctNum] = acct;
         AccountSaved out;
-        if (request.add) {
+        if (add) {
             if (stored)
                 throw dao::Error::Of(dao::errDuplicateKey);
             stage = WriteStage::Account;
@@ -90,11 +161,13 @@ AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
         } else {
             if (!stored)
                 throw dao::Error::Of(dao::errNoCurrentRecord);
+            if (std::optional<AccountSaved> refused = EditRefused(request, acct, *stored, held, contact))
+                return *refused;
+            const QVariantList& rowRead = request.rowRead.row();
             stage = WriteStage::Account;
-            CrvnBas::tables::WriteAccountColumns(db, acct, Changed(OtherColumns(), request.row, request.rowRead),
-                                                 request.row);
+            CrvnBas::tables::WriteAccountColumns(db, acct, Changed(OtherColumns(), request.row, rowRead), request.row);
             AccountCorrection money = request.money;
-            money.shown = Account::FromRow(request.rowRead);
+            money.shown = Account::FromRow(rowRead);
             money.typed = Account::FromRow(request.row);
             const WriteOutcome corrected = CorrectAccount(db, money);
             if (!corrected.written)
@@ -111,23 +184,21 @@ AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
         }
 
         stage = WriteStage::Account;
-        QVariantList contact = request.contact;
-        contact.resize(K::Count);
-        contact[K::AcctNum] = acct;
-        if (const std::optional<QVariantList> held = CrvnBas::tables::ReadContactRow(db, acct)) {
+        if (held) {
             // A new account's entries never replace what the file holds for its number.
-            if (request.add)
+            if (add)
                 out.contactKept = !Changed(ContactColumns(), contact, *held).empty();
             else
                 CrvnBas::tables::WriteContactColumns(
-                    db, acct, Changed(ContactColumns(), contact, request.contactRead.isEmpty() ? *held : request.contactRead),
-                    contact);
-        } else {
+                    db, acct, Changed(ContactColumns(), contact, ContactRead(request, acct)), contact);
+        } else if (add || request.contactRead.isNew()) {
             for (QVariant& v : contact)
                 if (v.isNull())
                     v = QString();
             CrvnBas::tables::AddContactRow(db, contact);
         }
+        // Otherwise the contact row read was deleted since and the user
+        // changed none of its entries: the deletion stands.
 
         stage = WriteStage::Stats;
         if (request.stampDay.isValid()) {

@@ -12,14 +12,19 @@ namespace engine {
 
 struct AccountSave
 {
-    bool add = false;
     // LNCUST and CONTACT as the user left the tabs, by column position.
     QVariantList row;
     QVariantList contact;
-    // An edit: the rows as the tabs read them. Only the columns the user
-    // changed from them are written, over the rows as the file holds them.
-    QVariantList rowRead;
-    QVariantList contactRead;
+    // The rows as the tabs read them; a new row says so. An account read is
+    // an edit: each column the user changed from it is written over the row
+    // as the file holds it, and every other column keeps the file's value;
+    // when another writer changed a column the user changed too, to another
+    // value (ChangedByBoth), nothing is written. A new account row adds the
+    // account. A contact row read is treated alike; without one the edit
+    // adds the account's contact row, or, when another writer added one
+    // since, puts the user's entries over it as over a row read empty.
+    CrvnBas::AsRead<QVariantList> rowRead;
+    CrvnBas::AsRead<QVariantList> contactRead;
     // An edit's money and rate, as CorrectAccount takes them (its `shown` and
     // `typed` are the accounts of rowRead and row).
     AccountCorrection money;
@@ -31,15 +36,22 @@ struct AccountSave
 // What the save wrote: as CorrectAccount answers (a new account's row as
 // added), the billing row when its name was written, the posting year; and
 // whether a new account's contact entries gave way to a contact row the file
-// already held for its number (it is kept as it was).
+// already held for its number (it is kept as it was). An edit refused
+// because another writer changed since a column the user changed (stage
+// Changed) names it: `column` of LNCUST, or of CONTACT with `inContact`; a
+// contact row read that has gone since, while the user changed its
+// entries, is `inContact` with no column (-1).
 struct AccountSaved : WriteOutcome
 {
     bool contactKept = false;
+    int column = -1;
+    bool inContact = false;
 };
 
 // Writes `request`: a new account is refused with the engine's duplicate-key
 // error when the file holds its number, an edit with no-current-record when
-// the file no longer holds it. A failure writes nothing and names its stage.
+// the file no longer holds it. A failure or refusal writes nothing and names
+// its stage.
 AccountSaved SaveAccount(dao::Database& db, const AccountSave& request);
 
 } // namespace engine

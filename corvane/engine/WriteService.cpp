@@ -127,14 +127,6 @@ std::optional<Bill> ChosenBillChanged(dao::Database& db, const QString& acctNum,
     return std::nullopt;
 }
 
-// Whether a value the user changed (`read` to `typed`) was changed in the
-// file too (`file`), to a value other than the user's: the user's change was
-// made to what is no longer there.
-template <typename V> bool ChangedByBoth(const V& file, const V& read, const V& typed)
-{
-    return typed != read && file != read && file != typed;
-}
-
 // What the user entered (`entered`, over the row as the tab read it,
 // `asRead`) put over the row as the file holds it (`stored`): each column
 // the user changed takes the entered value, every other keeps the file's.
@@ -872,7 +864,54 @@ WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request
     }
 }
 
-WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request)
+namespace {
+
+// How the file (`account`, `links`) differs from what a deletion was asked
+// about: a link first (it says most), then the account's first column that
+// differs. None when they are the same.
+AccountDeleted ChangedSinceShown(const AccountDeletion& request, const Account& account,
+                                 const std::vector<Link>& links)
+{
+    AccountDeleted out;
+    const auto changed = [&](ChangedSinceAsked change, const QDate& date, int column = -1) {
+        out.stage = WriteStage::Changed;
+        out.account = account;
+        out.change = change;
+        out.failedDate = date;
+        out.column = column;
+        return out;
+    };
+    const auto byId = [](const std::vector<Link>& chain, long long id) {
+        return std::find_if(chain.begin(), chain.end(), [id](const Link& t) { return t.id == id; });
+    };
+    const std::vector<Link> none;
+    const std::vector<Link>& shown = request.links.isNew() ? none : request.links.row();
+    for (const Link& read : shown) {
+        const auto it = byId(links, read.id);
+        if (it == links.end())
+            return changed(ChangedSinceAsked::DeletedLink, read.tranDate);
+        if (!(*it == read))
+            return changed(ChangedSinceAsked::EditedLink, it->tranDate);
+    }
+    for (const Link& link : links)
+        if (byId(shown, link.id) == shown.end())
+            return changed(ChangedSinceAsked::NewLink, link.tranDate);
+    if (request.account.isNew())
+        return changed(ChangedSinceAsked::Account, QDate());
+    QVariantList file(CrvnBas::col::LNCUST::Count), read(CrvnBas::col::LNCUST::Count);
+    account.IntoRow(file);
+    request.account.row().IntoRow(read);
+    // The number names the account on both sides, padded or not; the notes
+    // flag marks rows the deletion takes whatever they are.
+    for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
+        if (c != CrvnBas::col::LNCUST::AcctNum && c != CrvnBas::col::LNCUST::Notes && file[c] != read[c])
+            return changed(ChangedSinceAsked::Account, QDate(), c);
+    return out;
+}
+
+} // namespace
+
+AccountDeleted DeleteAccount(dao::Database& db, const AccountDeletion& request)
 {
     namespace tables = CrvnBas::tables;
     WriteStage stage = WriteStage::Read;
@@ -881,6 +920,8 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request)
         const Account account = ReadAccountOf(db, request.acctNum);
         const QString& acct = account.acctNum;
         const std::vector<Link> links = tables::ReadChain(db, acct);
+        if (AccountDeleted changed = ChangedSinceShown(request, account, links); changed.stage == WriteStage::Changed)
+            return changed;
         const std::vector<Bill> bills = tables::ReadBills(db, acct);
         const int total = int(links.size() + bills.size()) + 2;
         int done = 0;
@@ -921,7 +962,7 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request)
         // leaves the account as it was: no error number, nothing written.
         if (accounts == 0 || tables::ReadAccount(db, acct)) {
             tx.Rollback();
-            WriteOutcome out;
+            AccountDeleted out;
             out.stage = WriteStage::Account;
             out.account = account;
             return out;
@@ -944,12 +985,15 @@ WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request)
         }
         stage = WriteStage::Commit;
         tx.Commit();
-        WriteOutcome out = Written(account);
+        AccountDeleted out;
+        static_cast<WriteOutcome&>(out) = Written(account);
         out.deleted = deleted;
         out.postYear = postYear;
         return out;
     } catch (const dao::Error& e) {
-        return Failed(stage, e);
+        AccountDeleted out;
+        static_cast<WriteOutcome&>(out) = Failed(stage, e);
+        return out;
     }
 }
 

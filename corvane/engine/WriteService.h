@@ -53,6 +53,17 @@ struct WriteOutcome
     int noteError = 0;       // PostLink: the error of a note the file refused (left out with its flag)
 };
 
+// Whether a value the user changed (`read` to `typed`) was changed in the
+// file too (`file`), to a value other than the user's: the user's change was
+// made to what is no longer there. Every write of what a user changed over a
+// row read earlier asks this, per value; `same` says when two values are the
+// same entry.
+template <typename V, typename Same = std::equal_to<>>
+bool ChangedByBoth(const V& file, const V& read, const V& typed, Same same = {})
+{
+    return !same(typed, read) && !same(file, read) && !same(file, typed);
+}
+
 // A new link at the end of the account's chain: its predecessor state the
 // account's (AccountState), accrued on the account's basis unless `accrue` is
 // off; `account` as the link leaves it. Nothing is written.
@@ -367,6 +378,13 @@ WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request
 // account goes whole or stays whole. A file without a posting year takes one
 // after the stamps: the date CustTabl holds then (the answer's `postYear`).
 //
+// It deletes the account as the user confirmed it: `account` and `links`
+// are the account and its chain as the question showed them (a new row: none
+// was shown, no link was). When the file holds them otherwise now (a link
+// added, changed or deleted since, or another value in the account: its
+// name, money, dates, rate terms or status), nothing is deleted: stage
+// Changed, the answer saying what changed.
+//
 // `progress` (when set) hears the steps done of all: one a link, one for the
 // billing row (whether the account has one or not), one a bill, one for the
 // account row; the history, the last run's bills and the notes are deleted
@@ -375,11 +393,23 @@ WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request
 struct AccountDeletion
 {
     QString acctNum;
+    CrvnBas::AsRead<Account> account;
+    CrvnBas::AsRead<std::vector<Link>> links;
     int postYear = 0; // the posting year, 0 for none
     QDate stampDay;
     std::function<void(int done, int total)> progress;
 };
-WriteOutcome DeleteAccount(dao::Database& db, const AccountDeletion& request);
+// What changed since the deletion was asked.
+enum class ChangedSinceAsked { None, NewLink, EditedLink, DeletedLink, Account };
+struct AccountDeleted : WriteOutcome
+{
+    ChangedSinceAsked change = ChangedSinceAsked::None;
+    // A link's change names the link by its date (`failedDate`); the
+    // account's, the first LNCUST column that differs (-1: no account was
+    // shown).
+    int column = -1;
+};
+AccountDeleted DeleteAccount(dao::Database& db, const AccountDeletion& request);
 
 // A link saved from the transaction window: a new link at the end of the
 // chain (the link's id 0), or the chain's link of that id rewritten.

@@ -2,6 +2,7 @@
 
 #include "corvane/engine/Accrual.h"
 #include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -111,38 +112,107 @@ engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Acco
     return out;
 }
 
+namespace {
+
+// The captions of the account's columns, as the account tabs show them.
+QString CaptionOf(int column)
+{
+    namespace C = CrvnBas::col::LNCUST;
+    switch (column) {
+    case C::AcctName: return u"Account Name"_s;
+    case C::Maker1: return u"Maker 1"_s;
+    case C::Maker2: return u"Maker 2"_s;
+    case C::Comment: return u"Collateral description, endorsers, etc."_s;
+    case C::Officer: return u"Servicing Officer"_s;
+    case C::BrOffice: return u"Branch/Office/Dept"_s;
+    case C::Secured: return u"secured status"_s;
+    case C::OrigAmt: return u"Opening (funded) Balance"_s;
+    case C::CurrBal: return u"Current Principal Balance"_s;
+    case C::OrigRate: return u"Original Rate"_s;
+    case C::CurrRate: return u"Current Rate"_s;
+    case C::IntBasis: return u"interest basis"_s;
+    case C::NoteDate: return u"opening date"_s;
+    case C::LastPayDt: return u"Last Payment Date"_s;
+    case C::LastTranDt: return u"Last Transaction Date"_s;
+    case C::LastUpdt: return u"Last Int Accrual date"_s;
+    case C::UnpdInt: return u"Int Accrued-Unpaid"_s;
+    case C::IntPdLf: return u"Interest Paid - Life of Account"_s;
+    case C::IntPdYTD: return u"Interest Paid - Year to Date"_s;
+    case C::OtherDue: return u"Billed/charged Other Amts Due"_s;
+    case C::OtherPdLf: return u"Other Amount(s) Paid - Life"_s;
+    case C::RateIndx: return u"floating rate index"_s;
+    case C::LFDue: return u"Billed or charged Late Fees Due"_s;
+    case C::LFPdYTD: return u"Late Fees Paid - Year to Date"_s;
+    case C::LFPdLf: return u"Late Fees Paid - Life of Acct"_s;
+    case C::Floating: return u"rate type"_s;
+    case C::ActiveAC: return u"active status"_s;
+    case C::EscrowAC: return u"escrow status"_s;
+    case C::EscroBal: return u"Balance in Escrow Account"_s;
+    default: return QString();
+    }
+}
+
+// A save refused because another program changed since a field the user
+// changed too names the field (by its caption on the tabs) and the account.
+void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, const QString& acctNum)
+{
+    if (out.stage != engine::WriteStage::Changed)
+        return;
+    const QString acct = acctNum.trimmed();
+    const QString again = u"\n\nCancel to see it as it stands now, then make your changes again."_s;
+    if (out.inContact && out.column < 0) {
+        out.description = u"The contact info of account "_s + acct +
+                          u" was deleted by another user or program since it was shown: nothing was saved."_s + again;
+        return;
+    }
+    QString field = out.inContact ? entry.contactBoxes.value(out.column).trimmed() : CaptionOf(out.column);
+    if (field.isEmpty() && !out.inContact)
+        for (const AccountBox& b : entry.boxes)
+            if (b.column == out.column)
+                field = b.entered.box.trimmed();
+    if (field.isEmpty()) {
+        NameTheChangedAccount(out, acct);
+        return;
+    }
+    out.description = u"The field \""_s + field + u"\" of account "_s + acct +
+                      u" was changed by another user or program since it was shown, and you changed it too: "
+                      u"nothing was saved."_s +
+                      again;
+}
+
+} // namespace
+
 std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Database& db, const AccountEntry& entry,
-                                                                   bool adding, const QDateTime& now)
+                                                                   const QDateTime& now)
 {
     // The boxes in the order the tabs show them: the first that holds no
     // value is the one named, and nothing is written.
     for (const AccountBox& b : entry.boxes)
         if (!b.entered.value)
             return NotAccepted(b.entered);
-    if (!adding && !entry.rowRead)
-        return Refusal{QString(), QStringLiteral("The account shown is no longer in the file: nothing was saved.")};
 
-    engine::AccountSave request;
-    request.add = adding;
-    request.row = entry.rowRead.value_or(QVariantList(CrvnBas::col::LNCUST::Count));
-    request.row.resize(CrvnBas::col::LNCUST::Count);
+    const bool adding = entry.rowRead.isNew();
+    QVariantList row = adding ? QVariantList(CrvnBas::col::LNCUST::Count) : entry.rowRead.row();
+    row.resize(CrvnBas::col::LNCUST::Count);
     if (adding)
-        request.row[CrvnBas::col::LNCUST::Notes] = false;
+        row[CrvnBas::col::LNCUST::Notes] = false;
     for (const AccountBox& b : entry.boxes)
-        request.row[b.column] = *b.entered.value;
-    request.row[CrvnBas::col::LNCUST::AcctNum] =
-        request.row[CrvnBas::col::LNCUST::AcctNum].toString().trimmed().toUpper();
-    request.contact = entry.contact;
-    if (entry.rowRead)
-        request.rowRead = *entry.rowRead;
-    request.contactRead = entry.contactRead;
+        row[b.column] = *b.entered.value;
+    row[CrvnBas::col::LNCUST::AcctNum] = row[CrvnBas::col::LNCUST::AcctNum].toString().trimmed().toUpper();
+    const QString acct = row[CrvnBas::col::LNCUST::AcctNum].toString();
     // The money as SaveMoney saves it: the engine takes `shown` and `typed`
     // from the rows.
-    request.money = Correction(Account(), Account(), session_.CurrPostYr, now);
-    request.stampDay = now.date();
+    const engine::AccountSave request{
+        .row = std::move(row),
+        .contact = entry.contact,
+        .rowRead = entry.rowRead,
+        .contactRead = entry.contactRead,
+        .money = Correction(Account(), Account(), session_.CurrPostYr, now),
+        .stampDay = now.date(),
+    };
 
     engine::AccountSaved out = engine::SaveAccount(db, request);
-    NameTheChangedAccount(out, request.row[CrvnBas::col::LNCUST::AcctNum].toString());
+    NameTheChangedField(out, entry, acct);
     if (out.written && writable_ != nullptr)
         writable_->TakeWrite(db, out.account.acctNum.trimmed(), out);
     return out;
@@ -167,18 +237,63 @@ EscrowShown AccountsController::Escrow(bool on) const
     return Escrow(session_.account, session_.billing, on);
 }
 
-engine::WriteOutcome AccountsController::DeleteAccount(dao::Database& db, AccountSession& session,
-                                                      const QString& acctNum, const QDate& stampDay,
-                                                      std::function<void(int done, int total)> progress)
+std::optional<AccountDeletionEntry> AccountsController::DeletionEntry(dao::Database& db, AccountSession& session)
 {
-    engine::AccountDeletion request;
-    request.acctNum = acctNum;
-    request.postYear = session.CurrPostYr;
-    request.stampDay = stampDay;
-    request.progress = std::move(progress);
-    const engine::WriteOutcome result = engine::DeleteAccount(db, request);
+    if (!session.account)
+        return std::nullopt;
+    return AccountDeletionEntry{session.account->acctNum.trimmed(), CrvnBas::AsRead<Account>::Of(*session.account),
+                                CrvnBas::AsRead<std::vector<Link>>::Of(session.Links(db))};
+}
+
+namespace {
+
+// What changed since the deletion was asked, as the refusal says it.
+QString ChangeText(const engine::AccountDeleted& out)
+{
+    const QString date = out.failedDate.toString(u"MM/dd/yyyy"_s);
+    switch (out.change) {
+    case engine::ChangedSinceAsked::NewLink:
+        return u"a transaction of "_s + date + u" was added"_s;
+    case engine::ChangedSinceAsked::EditedLink:
+        return u"its transaction of "_s + date + u" was changed"_s;
+    case engine::ChangedSinceAsked::DeletedLink:
+        return u"its transaction of "_s + date + u" was deleted"_s;
+    default:
+        break;
+    }
+    const QString caption = CaptionOf(out.column);
+    return caption.isEmpty() ? u"its account record was changed"_s : u"its "_s + caption + u" was changed"_s;
+}
+
+} // namespace
+
+engine::AccountDeleted AccountsController::DeleteAccount(dao::Database& db, AccountSession& session,
+                                                        const AccountDeletionEntry& entry, const QDate& stampDay,
+                                                        std::function<void(int done, int total)> progress)
+{
+    const engine::AccountDeletion request{
+        .acctNum = entry.acctNum,
+        .account = entry.account,
+        .links = entry.links,
+        .postYear = session.CurrPostYr,
+        .stampDay = stampDay,
+        .progress = std::move(progress),
+    };
+    engine::AccountDeleted result = engine::DeleteAccount(db, request);
     if (result.written)
         session.CurrPostYr = result.postYear;
+    if (result.stage == engine::WriteStage::Changed) {
+        result.description = u"The account "_s + entry.acctNum.trimmed() +
+                             u" was changed by another user or program since you were asked to delete it: "_s +
+                             ChangeText(result) + u".\r\n\r\nNothing was deleted. The account is shown as it "
+                                                  u"stands now."_s;
+        // The next question shows the account as it stands.
+        try {
+            session.LoadAccount(db, entry.acctNum);
+        } catch (const dao::Error&) {
+            // The refusal stands; the window reads the account again when it is next selected.
+        }
+    }
     return result;
 }
 

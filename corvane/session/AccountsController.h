@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -61,15 +62,26 @@ struct AccountBox
 
 // The account tabs as the user entered them: every box, the rate type, basis
 // and the switches among them, in the order the tabs show them; the contact
-// boxes (CONTACT by column position, the number first). An edit carries the
-// rows as the tabs read them: the save writes only what the user changed
-// from them.
+// boxes (CONTACT by column position, the number first) and their names. The
+// rows as the tabs read them go with it: an edit writes only what the user
+// changed from them; a new account (`rowRead` a new row) adds its rows, and
+// an account shown without a contact row has `contactRead` a new row.
 struct AccountEntry
 {
     std::vector<AccountBox> boxes;
     QVariantList contact;
-    std::optional<QVariantList> rowRead;
-    QVariantList contactRead;
+    QStringList contactBoxes;
+    CrvnBas::AsRead<QVariantList> rowRead;
+    CrvnBas::AsRead<QVariantList> contactRead;
+};
+
+// The account a deletion asks about, as the question shows it: its number,
+// its row and its chain of links as the session holds them.
+struct AccountDeletionEntry
+{
+    QString acctNum;
+    CrvnBas::AsRead<Account> account;
+    CrvnBas::AsRead<std::vector<Link>> links;
 };
 
 class AccountsController
@@ -120,21 +132,33 @@ public:
     static engine::WriteOutcome SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
                                           int postYear, const QDateTime& now);
 
-    // The deletion of account `acctNum` with every row it has, in one write
-    // of the engine (engine::DeleteAccount), the tables stamped `stampDay` in
-    // the session's posting year; `progress` hears the steps. Once written,
-    // the session takes the posting year the file holds after it.
-    static engine::WriteOutcome DeleteAccount(dao::Database& db, AccountSession& session, const QString& acctNum,
-                                              const QDate& stampDay,
-                                              std::function<void(int done, int total)> progress = {});
+    // What a deletion of the session's current account asks about (see
+    // AccountDeletionEntry): taken before the question. None without a
+    // current account. Throws dao::Error (the links read for the first time).
+    static std::optional<AccountDeletionEntry> DeletionEntry(dao::Database& db, AccountSession& session);
 
-    // The account tabs' Save of `entry` (a new account with `adding`) as one
-    // write of the engine (engine::SaveAccount): refused, naming the first
-    // box in the tabs' order that holds no value, before anything is
-    // written; a rate changed as SaveMoney posts it; the tables stamped with
-    // the day of `now`. Once written, the session holds the account's rows
-    // as the file does, and the posting year the write used.
-    std::variant<Refusal, engine::AccountSaved> Save(dao::Database& db, const AccountEntry& entry, bool adding,
+    // The deletion of the account of `entry` with every row it has, in one
+    // write of the engine (engine::DeleteAccount), the tables stamped
+    // `stampDay` in the session's posting year; `progress` hears the steps.
+    // Once written, the session takes the posting year the file holds after
+    // it. When the account or its links changed in the file since the entry
+    // was taken, nothing is deleted (stage Changed): the answer's
+    // description says what changed, and the session holds the account as
+    // the file does now.
+    static engine::AccountDeleted DeleteAccount(dao::Database& db, AccountSession& session,
+                                                const AccountDeletionEntry& entry, const QDate& stampDay,
+                                                std::function<void(int done, int total)> progress = {});
+
+    // The account tabs' Save of `entry` as one write of the engine
+    // (engine::SaveAccount): refused, naming the first box in the tabs'
+    // order that holds no value, before anything is written; a rate changed
+    // as SaveMoney posts it; the tables stamped with the day of `now`. A
+    // field the user changed that another program changed too since the
+    // tabs read it refuses the save (stage Changed), the answer's
+    // description naming the field and the account. Once written, the
+    // session holds the account's rows as the file does, and the posting
+    // year the write used.
+    std::variant<Refusal, engine::AccountSaved> Save(dao::Database& db, const AccountEntry& entry,
                                                      const QDateTime& now);
 
     // The reinstatement of the inactive account `acctNum` to active status

@@ -73,6 +73,13 @@ Result Of(const billing::BillRunResult& run)
     return {run.bills > 0 ? Result::Written : Result::LeftAlone, QString()};
 }
 
+Result Of(const std::variant<Refusal, engine::AccountSaved>& saved)
+{
+    if (const auto* refusal = std::get_if<Refusal>(&saved))
+        return {Result::Refused, refusal->message};
+    return Of(std::get<engine::AccountSaved>(saved));
+}
+
 Result Of(const RateStep& step)
 {
     if (step.outcome == RateStep::Done)
@@ -291,6 +298,36 @@ Result SaveEntry(AccountSession& session, dao::Database& db, const PaymentEntry&
     return Of(transactions.Save(request, QDateTime(today, QTime(11, 0))));
 }
 
+// The account tabs' entry of W1 as `db` reads it now: every column a box
+// holding the value read, the contact boxes too; `typed` over it.
+AccountEntry TabEntry(dao::Database& db, const std::function<void(AccountEntry&)>& typed)
+{
+    const QVariantList row = *tables::ReadAccountRow(db, kAcct);
+    const std::optional<QVariantList> contact = tables::ReadContactRow(db, kAcct);
+    AccountEntry e{
+        .boxes = {},
+        .contact = contact.value_or(QVariantList{kAcct, "", "", "", "", "", "", ""}),
+        .contactBoxes = {"", "Address 1", "Address 2", "City, State, Zip Code", "Tax ID Number", "E-Mail Address",
+                         "Phone Number", "Phone 2 / Fax No."},
+        .rowRead = AsRead<QVariantList>::Of(row),
+        .contactRead = contact ? AsRead<QVariantList>::Of(*contact) : AsRead<QVariantList>::NewRow(),
+    };
+    for (int c = 0; c <= col::LNCUST::EscroBal; ++c)
+        e.boxes.push_back({c, {row[c], c == col::LNCUST::Maker1   ? QStringLiteral("Maker 1")
+                                       : c == col::LNCUST::OtherDue ? QStringLiteral("Billed/charged Other Amts Due")
+                                                                    : QString::number(c)}});
+    typed(e);
+    return e;
+}
+
+// The box of `column` in `e` holds `value`.
+void Type(AccountEntry& e, int column, const QVariant& value)
+{
+    for (AccountBox& b : e.boxes)
+        if (b.column == column)
+            b.entered.value = value;
+}
+
 // The renewal window's entry: nothing paid, renewed to 05/12/2012 from
 // Next Due 08/12/2007, effective `effective`.
 RenewalEntry Renewing(const QDate& effective)
@@ -401,6 +438,23 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         };
     };
     const auto billId = [](dao::Database& db) { return TheBill(db).id; };
+    const auto withContact = [](dao::Database& db) {
+        db.Execute("INSERT INTO CONTACT (AcctNum, Addr1, Addr2, CityStZip, TaxID, EMail, Phone1, Phone2) "
+                   "VALUES ('W1', '1 Main St', '', 'Springfield', '', '', '555-0100', '')");
+    };
+    const auto paid = [](dao::Database& db) { Pay(db, kJun15, 75, 400); };
+    const auto saveAccount = [](std::function<void(AccountEntry&)> typed) {
+        return [typed](SecondWriterTest& t) -> Write {
+            const AccountEntry entry = TabEntry(t.db_, typed);
+            return [&t, entry] {
+                return Of(AccountsController(t.Session()).Save(t.db_, entry, QDateTime(kJun20, QTime(9, 0))));
+            };
+        };
+    };
+    const auto deleteAccount = [](SecondWriterTest& t) -> Write {
+        const std::optional<AccountDeletionEntry> entry = AccountsController::DeletionEntry(t.db_, t.Session());
+        return [&t, entry] { return Of(AccountsController::DeleteAccount(t.db_, t.Session(), *entry, kJun20)); };
+    };
 
     // What the other Corvane writes: a statement on the account's rows.
     const auto sql = [](const char* statement) {
@@ -415,7 +469,6 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
     const auto during = [](std::function<void(SecondWriterTest&)> write) {
         return [write](SecondWriterTest& t) { t.during_ = [&t, write] { write(t); }; };
     };
-    const auto paid = [](dao::Database& db) { Pay(db, kJun15, 75, 400); };
     // The other Corvane edits the account's first link and recalculates the
     // links after it.
     const auto edits = [](std::function<void(Link&)> edit) {
@@ -657,24 +710,78 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         {"renewal, the chosen bill paid since", matured,
          [=](SecondWriterTest& t) { return renewal({billId(t.db_)}, 75, 400)(t); }, payBill, Result::Refused,
          "06/12/2007", nullptr},
-        {"account deletion, a payment and a bill since", nullptr,
-         [](SecondWriterTest& t) -> Write {
-             return [&t] { return Of(AccountsController::DeleteAccount(t.db_, t.Session(), kAcct, kJun20)); };
-         },
+        // The account tabs' save, with what they read: a field both changed,
+        // another field (the money a payment changed among them), the
+        // contact row deleted or added.
+        {"account tab save, the same field changed since", withContact, saveAccount([](AccountEntry& e) {
+             Type(e, col::LNCUST::Maker1, "C MAKER1");
+         }),
+         [](SecondWriterTest& t) { t.other_.Execute("UPDATE LNCUST SET Maker1 = 'PY2 MAKER1'"); }, Result::Refused,
+         "The field \"Maker 1\" of account W1 was changed", nullptr},
+        {"account tab save, other fields and a payment since", withContact, saveAccount([](AccountEntry& e) {
+             Type(e, col::LNCUST::Maker1, "C MAKER1");
+             Type(e, col::LNCUST::OtherDue, 25.0);
+         }),
          [](SecondWriterTest& t) {
-             Pay(t.other_, kJun15, 75, 0);
-             engine::BillSave save{AsRead<Bill>::NewRow()};
-             save.bill.acctNum = kAcct;
-             save.bill.billDate = kJul12;
-             save.bill.billOther = C(20);
-             ASSERT_TRUE(engine::SaveBill(t.other_, save).written);
+             t.other_.Execute("UPDATE LNCUST SET Maker2 = 'PY2 MAKER2'");
+             t.other_.Execute("UPDATE CONTACT SET Phone1 = '555-0199'");
+             Pay(t.other_, kJun15, 75, 400);
          },
          Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Account a = Stored(t.db_);
+             EXPECT_EQ(a.otherDue, C(25));
+             EXPECT_EQ(a.currBal, C(9600));
+             EXPECT_EQ(a.intPdLf, C(75));
+             const QVariantList row = *tables::ReadAccountRow(t.db_, kAcct);
+             EXPECT_EQ(row[col::LNCUST::Maker1].toString(), "C MAKER1");
+             EXPECT_EQ(row[col::LNCUST::Maker2].toString(), "PY2 MAKER2");
+             EXPECT_EQ((*tables::ReadContactRow(t.db_, kAcct))[col::CONTACT::Phone1].toString(), "555-0199");
+         }},
+        {"account tab save, its contact row deleted since", withContact, saveAccount([](AccountEntry& e) {
+             e.contact[col::CONTACT::Phone1] = "555-0111";
+         }),
+         [](SecondWriterTest& t) { t.other_.Execute("DELETE FROM CONTACT"); }, Result::Refused,
+         "The contact info of account W1 was deleted", nullptr},
+        {"account tab save, a contact row added since", nullptr, saveAccount([](AccountEntry& e) {
+             e.contact[col::CONTACT::Addr1] = "2 Oak Ave";
+         }),
+         [](SecondWriterTest& t) {
+             t.other_.Execute("INSERT INTO CONTACT (AcctNum, Addr1, Phone1) VALUES ('W1', '', '555-0199')");
+         },
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const QVariantList contact = *tables::ReadContactRow(t.db_, kAcct);
+             EXPECT_EQ(contact[col::CONTACT::Addr1].toString(), "2 Oak Ave");
+             EXPECT_EQ(contact[col::CONTACT::Phone1].toString(), "555-0199");
+         }},
+        // The account's deletion, of the account and links it was asked
+        // about: the balance, a column it does not weigh, a link added or
+        // deleted.
+        {"account deletion, the balance changed since", nullptr, deleteAccount,
+         [](SecondWriterTest& t) {
+             ASSERT_TRUE(SaveAccount(t.other_, Stored(t.other_), [](Account& a) { a.currBal = C(9000); }).written);
+         },
+         Result::Refused, "its Current Principal Balance was changed", nullptr},
+        {"account deletion, a column it does not weigh changed since", nullptr, deleteAccount,
+         [](SecondWriterTest& t) { t.other_.Execute("UPDATE LNCUST SET Maker1 = 'PY2 MAKER1'"); }, Result::Written,
+         nullptr,
          [](SecondWriterTest& t) {
              for (const char* table : {"LNCUST", "LNTRAN", "BILLING", "BILLSOUT"})
                  EXPECT_TRUE(t.db_.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table)).empty())
                      << table;
          }},
+        {"account deletion, a payment since", nullptr, deleteAccount, payBill, Result::Refused,
+         "a transaction of 06/15/2007 was added", nullptr},
+        {"account deletion, a link deleted since", paid, deleteAccount,
+         [](SecondWriterTest& t) {
+             engine::LinkDeletion deletion;
+             deletion.acctNum = kAcct;
+             deletion.id = tables::ReadChain(t.other_, kAcct).front().id;
+             deletion.postYear = 2007;
+             ASSERT_TRUE(engine::DeleteLink(t.other_, deletion).written);
+         },
+         Result::Refused, "its transaction of 06/15/2007 was deleted", nullptr},
         {"inactivation, a payment since", nullptr,
          [](SecondWriterTest& t) -> Write {
              const Account read = *t.Session().account;

@@ -221,6 +221,91 @@ TEST_F(AccountTabsTest, EditWritesWhatTheUserChangedOverTheRowsAsTheyStand)
     EXPECT_EQ(Text(C::UnpdInt), "20.00");
 }
 
+// Another Corvane writes A100's rows between Edit and Save. A field both
+// changed is refused naming it and the account, and nothing of the save is
+// written (the name typed beside it neither); a field only the other changed
+// stays beside the user's.
+TEST_F(AccountTabsTest, AFieldAnotherProgramChangedTooIsRefusedNamingIt)
+{
+    const struct
+    {
+        const char* name;
+        const char* table; // of the user's box and the other's column
+        int box;           // the user's box: its column in `table`
+        const char* column;
+        const char* typed;
+        const char* otherColumn; // what the other Corvane writes
+        const char* otherValue;
+        const char* field; // named in the refusal; none: both written
+    } cases[] = {
+        {"Maker 1 by both", "LNCUST", C::Maker1, "Maker1", "C MAKER1", "Maker1", "PY2 MAKER1", "Maker 1"},
+        {"Maker 1 and Maker 2", "LNCUST", C::Maker1, "Maker1", "C MAKER1", "Maker2", "PY2 MAKER2", nullptr},
+        {"comment by both", "LNCUST", C::Comment, "Comment", "2001 truck", "Comment", "1999 van",
+         "Collateral description, endorsers, etc."},
+        {"phone by both", "CONTACT", 6, "Phone1", "555-0111", "Phone1", "555-0199", "Phone Number"},
+        {"phone and e-mail", "CONTACT", 6, "Phone1", "555-0111", "EMail", "ann@other.example", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = QString::fromLatin1(c.table);
+        const bool contact = table == "CONTACT";
+        Open(MakeBook(SampleAccounts()));
+        SelectRow(0); // A100
+        testing_support::Click(W().cmdEditSave[0]);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        testing_support::TypeInto(W().AccountTab().txtCust(C::AcctName), "BAKER, ANNE");
+        QWidget* box = contact            ? static_cast<QWidget*>(W().AccountTab().txtContact(c.box))
+                       : c.box == C::Comment ? static_cast<QWidget*>(W().AccountTab().txtComment)
+                                             : W().AccountTab().txtCust(c.box);
+        testing_support::TypeInto(box, c.typed);
+        {
+            dao::Database other = dao::Database::Open(db_path_);
+            other.Execute("UPDATE " + table + " SET " + c.otherColumn + " = ? WHERE AcctNum = 'A100'",
+                          {QString::fromLatin1(c.otherValue)});
+        }
+        const auto stored = [&](const char* column) {
+            return W().Db().ReadRows("SELECT " + QString::fromLatin1(column) + " FROM " + table +
+                                     " WHERE AcctNum = 'A100'").front().value(0);
+        };
+        {
+            ModalScript script;
+            if (c.field)
+                script.MsgBox("Data was not saved...",
+                              Contains("The field \"" + QString::fromLatin1(c.field) +
+                                       "\" of account A100 was changed by another user or program since it was "
+                                       "shown, and you changed it too: nothing was saved."),
+                              forms::vbOK);
+            testing_support::Click(W().cmdEditSave[0]);
+        }
+        EXPECT_EQ(Mode(), c.field ? RecModeEdit : RecModeView);
+        EXPECT_EQ(stored(c.otherColumn), QVariant(c.otherValue));
+        if (!c.field) {
+            EXPECT_EQ(stored(c.column), QVariant(c.typed));
+        }
+        EXPECT_EQ(Stored("A100", "AcctName"), QVariant(c.field ? "BAKER, ANN" : "BAKER, ANNE"));
+        Stop();
+    }
+}
+
+// Every contact box the tab edits is saved, the last one too.
+TEST_F(AccountTabsTest, EveryContactBoxIsSaved)
+{
+    Open(MakeBook(SampleAccounts()));
+    SelectRow(0); // A100
+    testing_support::Click(W().cmdEditSave[0]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    QVariantList typed{"A100"};
+    for (int col = 1; col < col::CONTACT::Count; ++col) {
+        typed << QString("typed %1").arg(col);
+        testing_support::TypeInto(W().AccountTab().txtContact(col), typed.back().toString());
+    }
+    testing_support::Click(W().cmdEditSave[0]);
+    ASSERT_EQ(Mode(), RecModeView);
+    const auto rows = W().Db().ReadRows("SELECT * FROM CONTACT WHERE AcctNum = 'A100'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front(), typed);
+}
+
 // A renamed account's billing row takes the new name in the same write as
 // the account: a billing row the file will not rewrite keeps nothing of the
 // save (the name, the typed balance), the window stays in edit mode, and the

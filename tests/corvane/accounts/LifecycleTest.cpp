@@ -17,6 +17,9 @@
 #include <QGuiApplication>
 #include <QTabWidget>
 
+#include <functional>
+#include <utility>
+
 using namespace accounts_test;
 using testing_support::Contains;
 
@@ -661,6 +664,86 @@ TEST_F(LifecycleTest, DeletionFailingMidwayLeavesTheFileUnchanged)
     W().Files().CloseDatabase();
     EXPECT_EQ(Counts("A100"), before);
     EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
+}
+
+// Runs `write` when the first question comes, then lets the script answer
+// it: another program writes while the user reads the question.
+class WriteWhileAsked : public forms::ModalHandler
+{
+public:
+    explicit WriteWhileAsked(std::function<void()> write)
+        : write_(std::move(write)), previous_(forms::SetModalHandler(this))
+    {
+    }
+    ~WriteWhileAsked() override { forms::SetModalHandler(previous_); }
+    forms::ModalAnswer Answer(forms::ModalRequest& request) override
+    {
+        if (write_)
+            std::exchange(write_, nullptr)();
+        return previous_->Answer(request);
+    }
+
+private:
+    std::function<void()> write_;
+    forms::ModalHandler* previous_;
+};
+
+// While "delete all records" is asked for C300 (0.00, no transactions),
+// another Corvane changes what the user was asked about: Yes deletes
+// nothing, says what changed, and shows the account as it stands; asked
+// again, Yes deletes it with the other's rows.
+TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
+{
+    const struct
+    {
+        const char* name;
+        const char* sql; // the other Corvane's write
+        const char* change;
+        int deleted; // by the second Yes
+    } cases[] = {
+        {"an advance posted", "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, PrinPymt, TranDescr) VALUES "
+                              "('2026-03-16', 'C300', '2026-03-16 10:00:00', -500, 'ADVANCE');"
+                              "UPDATE LNCUST SET CurrBal = 500 WHERE AcctNum = 'C300';",
+         "a transaction of 03/16/2026 was added", 2},
+        {"the balance changed", "UPDATE LNCUST SET CurrBal = 500 WHERE AcctNum = 'C300';",
+         "its Current Principal Balance was changed", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeFullBook();
+        Open(path);
+        SelectRow(2);
+        ASSERT_EQ(W().Session().CurAcctNum, "C300");
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
+                .MsgBox("Record deletion(s) not completed...",
+                        Exact("The account C300 was changed by another user or program since you were asked to "
+                              "delete it: " + QString::fromLatin1(c.change) + "." + kCrLf + kCrLf +
+                              "Nothing was deleted. The account is shown as it stands now."),
+                        forms::vbOK);
+            WriteWhileAsked other([&] {
+                dao::Database db = dao::Database::Open(path);
+                db.ExecuteScript(QString::fromLatin1(c.sql));
+            });
+            W().Modes().mnuEditCustDelete_Click();
+        }
+        EXPECT_TRUE(W().isEnabled());
+        EXPECT_FALSE(HoldIt::IsLoaded());
+        EXPECT_EQ(Stored("C300", "AcctNum"), QVariant("C300"));
+        EXPECT_EQ(Text(C::CurrBal), "500.00");
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
+                .MsgBox("Procedure Status...",
+                        Exact(QString::number(c.deleted) + (c.deleted == 1 ? " record" : " records") +
+                              " deleted.  "),
+                        forms::vbOK);
+            W().Modes().mnuEditCustDelete_Click();
+        }
+        EXPECT_TRUE(Stored("C300", "AcctNum").isNull());
+        Stop();
+    }
 }
 
 // A second book in the same session (over the open one, or through File >

@@ -75,6 +75,21 @@ INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate, BillInt, BillPrin) VALUES ('W
 UPDATE STATS SET CustTabl = NULL, TranTabl = NULL, BillTabl = NULL, BoutTabl = NULL, CurrYear = '2007-01-01';
 )";
 
+// The deletion of `acctNum` as the user is asked about it now: the account
+// and its links as the file holds them (none when it holds no such account).
+AccountDeletion DeletionAsShown(dao::Database& db, const QString& acctNum, int postYear = 0,
+                                const QDate& stampDay = QDate())
+{
+    const std::optional<Account> account = tables::ReadAccount(db, acctNum);
+    return AccountDeletion{
+        .acctNum = acctNum,
+        .account = account ? AsRead<Account>::Of(*account) : AsRead<Account>::NewRow(),
+        .links = AsRead<std::vector<Link>>::Of(account ? tables::ReadChain(db, acctNum) : std::vector<Link>{}),
+        .postYear = postYear,
+        .stampDay = stampDay,
+    };
+}
+
 const char* const kTables[] = {"LNCUST", "CONTACT", "Notes",    "LNTRAN", "BILLING",
                                "BILLSOUT", "BILLHIST", "BILLPRTD", "STATS"};
 // Each table's rows as texts, so that a difference reads as one.
@@ -347,10 +362,7 @@ TEST_F(RunWritesTest, AnAccountIsDeletedWithEveryRowItHas)
         const QString acct = c.acctNum.trimmed().toUpper();
         const QVariantList statsBefore = db_.ReadRows("SELECT * FROM STATS").front();
         std::vector<int> steps;
-        AccountDeletion request;
-        request.acctNum = c.acctNum;
-        request.postYear = 2007;
-        request.stampDay = kToday;
+        AccountDeletion request = DeletionAsShown(db_, c.acctNum, 2007, kToday);
         request.progress = [&](int done, int total) {
             EXPECT_EQ(total, c.steps);
             steps.push_back(done);
@@ -383,9 +395,7 @@ TEST_F(RunWritesTest, AnAccountIsDeletedWithEveryRowItHas)
 // error number. Neither writes anything.
 TEST_F(RunWritesTest, AnAccountThatIsNotDeletedLeavesTheBookAsItWas)
 {
-    AccountDeletion request;
-    request.acctNum = "X9";
-    request.stampDay = kToday;
+    AccountDeletion request = DeletionAsShown(db_, "X9", 0, kToday);
     const BookDump before = Dump();
     const WriteOutcome missing = DeleteAccount(db_, request);
     EXPECT_FALSE(missing.written);
@@ -395,8 +405,7 @@ TEST_F(RunWritesTest, AnAccountThatIsNotDeletedLeavesTheBookAsItWas)
 
     db_.ExecuteScript("CREATE TRIGGER keep BEFORE DELETE ON LNCUST BEGIN SELECT RAISE(IGNORE); END;");
     const BookDump kept = Dump();
-    request.acctNum = "W1";
-    const WriteOutcome out = DeleteAccount(db_, request);
+    const WriteOutcome out = DeleteAccount(db_, DeletionAsShown(db_, "W1", 0, kToday));
     EXPECT_FALSE(out.written);
     EXPECT_EQ(out.stage, WriteStage::Account);
     EXPECT_EQ(out.error, 0);
@@ -457,7 +466,7 @@ std::vector<StampedCall> Calls(RunWritesTest& t)
          [](dao::Database& db, int year, const QDate& day) { return DeletePaidBills(db, {year, day, {}}); },
          {S::BoutTabl}, false},
         {"account deleted",
-         [](dao::Database& db, int year, const QDate& day) { return DeleteAccount(db, {"W1", year, day, {}}); },
+         [](dao::Database& db, int year, const QDate& day) { return DeleteAccount(db, DeletionAsShown(db, "W1", year, day)); },
          {S::CustTabl, S::TranTabl, S::BillTabl, S::BoutTabl}, true},
     };
 }

@@ -5,18 +5,19 @@
 #include "corvane/session/AccountsController.h"
 
 #include "corvane/engine/Accrual.h"
+#include "corvane/records/RecordBuffers.h"
+#include "tests/corvane/session/SessionBook.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <tuple>
 
 namespace {
 
 using namespace CrvnBas;
 using namespace session;
-
-Cents C(double amount)
-{
-    return Cents::Of(amount);
-}
 
 // 10,000.00 at 9 %, accrued to 05/12/2007 with 25.00 unpaid, 10.00 other
 // and 15.00 late fees due, 100.00 in escrow: 10,050.00 before interest.
@@ -157,6 +158,223 @@ TEST(AccountsControllerTest, EscrowSwitchShowsTheRowsTerms)
     const EscrowShown shown = AccountsController(session).Escrow(true);
     EXPECT_EQ(shown.billAmt, C(600));
     EXPECT_EQ(shown.escroDue, C(40));
+}
+
+namespace K = CrvnBas::col::CONTACT;
+namespace L = CrvnBas::col::LNCUST;
+
+// W1 of the session's book, with a contact row (1 Main St, 555-0100) unless
+// `contact` is off, and another connection on the same file.
+class AccountWrites : public SessionBook
+{
+protected:
+    void Prepare(bool contact)
+    {
+        db_.Execute("UPDATE LNCUST SET Maker1 = 'ANN BAKER', Maker2 = '' WHERE AcctNum = 'W1'");
+        if (contact)
+            db_.Execute("INSERT INTO CONTACT (AcctNum, Addr1, Addr2, CityStZip, TaxID, EMail, Phone1, Phone2) "
+                        "VALUES ('W1', '1 Main St', '', 'Springfield', '', '', '555-0100', '')");
+        session_.LoadAccount(db_, "W1");
+        other_ = dao::Database::Open(path_);
+    }
+
+    // The account tabs' entry of W1 as they read it: every column a box
+    // holding the value read, the contact boxes too.
+    AccountEntry EntryAsRead()
+    {
+        const QVariantList row = *tables::ReadAccountRow(db_, "W1");
+        const std::optional<QVariantList> contact = tables::ReadContactRow(db_, "W1");
+        AccountEntry e{
+            .boxes = {},
+            .contact = contact.value_or(QVariantList{"W1", "", "", "", "", "", "", ""}),
+            .contactBoxes = {"", "Address 1", "Address 2", "City, State, Zip Code", "Tax ID Number",
+                             "E-Mail Address", "Phone Number", "Phone 2 / Fax No."},
+            .rowRead = AsRead<QVariantList>::Of(row),
+            .contactRead = contact ? AsRead<QVariantList>::Of(*contact) : AsRead<QVariantList>::NewRow(),
+        };
+        const std::map<int, QString> names{{L::AcctName, "Account Name"}, {L::Maker1, "Maker 1"},
+                                           {L::Maker2, "Maker 2"}, {L::CurrBal, "Current Principal Balance"}};
+        for (int c = 0; c <= L::EscroBal; ++c) {
+            const auto name = names.find(c);
+            e.boxes.push_back({c, {row[c], name == names.end() ? QString::number(c) : name->second}});
+        }
+        return e;
+    }
+    static void Type(AccountEntry& e, int column, const QVariant& value)
+    {
+        for (AccountBox& b : e.boxes)
+            if (b.column == column)
+                b.entered.value = value;
+    }
+
+    QVariant Cell(const QString& table, const QString& column)
+    {
+        const auto rows = db_.ReadRows("SELECT " + column + " FROM " + table +
+                                       (table == "STATS" ? QString() : QStringLiteral(" WHERE AcctNum = 'W1'")));
+        return rows.empty() ? QVariant() : rows.front().value(0);
+    }
+
+    dao::Database other_;
+};
+
+// The tabs' save beside a second writer, which writes between the tabs'
+// read and the save. A field both changed refuses the save, naming it and
+// the account, and nothing is written; a field only the other changed stays
+// beside the user's. A contact row the other deleted refuses entries made in
+// it, and stays deleted when the user changed none; one it added to an
+// account shown without one takes the user's entries as over an empty row.
+TEST_F(AccountWrites, SaveWorksFromTheRowsTheTabsRead)
+{
+    struct Case {
+        const char* name;
+        bool contact; // W1 has a contact row when shown
+        std::function<void(AccountEntry&)> typed;
+        const char* other; // SQL of the other Corvane's write
+        const char* refusal; // part of the refusal; none: written
+        std::vector<std::tuple<const char*, const char*, QVariant>> stands; // table, column, value afterwards
+    };
+    const Case cases[] = {
+        {"Maker 1 by both", true, [](AccountEntry& e) { Type(e, L::Maker1, "C MAKER1"); },
+         "UPDATE LNCUST SET Maker1 = 'PY2 MAKER1'",
+         "The field \"Maker 1\" of account W1 was changed by another user or program since it was shown, and you "
+         "changed it too: nothing was saved.",
+         {{"LNCUST", "Maker1", "PY2 MAKER1"}}},
+        {"Maker 1 and Maker 2", true, [](AccountEntry& e) { Type(e, L::Maker1, "C MAKER1"); },
+         "UPDATE LNCUST SET Maker2 = 'PY2 MAKER2'", nullptr,
+         {{"LNCUST", "Maker1", "C MAKER1"}, {"LNCUST", "Maker2", "PY2 MAKER2"}}},
+        {"balance by both", true, [](AccountEntry& e) { Type(e, L::CurrBal, 9000.0); },
+         "UPDATE LNCUST SET CurrBal = 9500", "The field \"Current Principal Balance\" of account W1",
+         {{"LNCUST", "CurrBal", 9500.0}}},
+        {"officer by both", true, [](AccountEntry& e) { Type(e, L::Officer, "JLM"); },
+         "UPDATE LNCUST SET Officer = 'KRT'", "The field \"Servicing Officer\" of account W1",
+         {{"LNCUST", "Officer", "KRT"}}},
+        {"phone by both", true, [](AccountEntry& e) { e.contact[K::Phone1] = "555-0111"; },
+         "UPDATE CONTACT SET Phone1 = '555-0199'", "The field \"Phone Number\" of account W1",
+         {{"CONTACT", "Phone1", "555-0199"}}},
+        {"Maker 1, the phone by the other", true, [](AccountEntry& e) { Type(e, L::Maker1, "C MAKER1"); },
+         "UPDATE CONTACT SET Phone1 = '555-0199'", nullptr,
+         {{"LNCUST", "Maker1", "C MAKER1"}, {"CONTACT", "Phone1", "555-0199"}}},
+        {"the contact row deleted, the phone typed", true, [](AccountEntry& e) { e.contact[K::Phone1] = "555-0111"; },
+         "DELETE FROM CONTACT",
+         "The contact info of account W1 was deleted by another user or program since it was shown: nothing was "
+         "saved.",
+         {{"CONTACT", "Phone1", QVariant()}}},
+        {"the contact row deleted, Maker 1 typed", true, [](AccountEntry& e) { Type(e, L::Maker1, "C MAKER1"); },
+         "DELETE FROM CONTACT", nullptr, {{"LNCUST", "Maker1", "C MAKER1"}, {"CONTACT", "Phone1", QVariant()}}},
+        {"a contact row added, the address typed", false,
+         [](AccountEntry& e) { e.contact[K::Addr1] = "2 Oak Ave"; },
+         "INSERT INTO CONTACT (AcctNum, Addr1, Phone1) VALUES ('W1', '', '555-0199')", nullptr,
+         {{"CONTACT", "Addr1", "2 Oak Ave"}, {"CONTACT", "Phone1", "555-0199"}}},
+        {"a contact row added, the phone typed too", false,
+         [](AccountEntry& e) { e.contact[K::Phone1] = "555-0111"; },
+         "INSERT INTO CONTACT (AcctNum, Addr1, Phone1) VALUES ('W1', '', '555-0199')",
+         "The field \"Phone Number\" of account W1", {{"CONTACT", "Phone1", "555-0199"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_.Execute("DELETE FROM CONTACT");
+        db_.Execute("DELETE FROM LNCUST");
+        db_.Execute("UPDATE STATS SET CustTabl = NULL");
+        Current("W1");
+        Prepare(c.contact);
+        AccountEntry entry = EntryAsRead();
+        c.typed(entry);
+        other_.Execute(c.other);
+        const QVariant maker2 = Cell("LNCUST", "Maker2");
+        const auto answer = AccountsController(session_).Save(db_, entry, QDateTime(QDate(2007, 6, 20), QTime(9, 0)));
+        ASSERT_TRUE(std::holds_alternative<engine::AccountSaved>(answer));
+        const engine::AccountSaved& out = std::get<engine::AccountSaved>(answer);
+        EXPECT_EQ(out.written, c.refusal == nullptr) << out.description.toStdString();
+        if (c.refusal) {
+            EXPECT_EQ(out.stage, engine::WriteStage::Changed);
+            EXPECT_TRUE(out.description.contains(QString::fromLatin1(c.refusal))) << out.description.toStdString();
+            EXPECT_TRUE(Cell("STATS", "CustTabl").isNull());
+        }
+        for (const auto& [table, column, value] : c.stands)
+            EXPECT_EQ(Cell(table, column), value) << table << "." << column;
+        EXPECT_EQ(Cell("LNCUST", "Maker2"), maker2);
+    }
+}
+
+// A new account's entry says its rows are new: its account and contact rows
+// are added.
+TEST_F(AccountWrites, ANewAccountIsAdded)
+{
+    AccountEntry entry = EntryAsRead();
+    entry.rowRead = AsRead<QVariantList>::NewRow();
+    entry.contactRead = AsRead<QVariantList>::NewRow();
+    Type(entry, L::AcctNum, "n2");
+    Type(entry, L::Maker1, "NED");
+    entry.contact = {"N2", "3 New Rd", "", "", "", "", "", ""};
+    const auto answer = AccountsController(session_).Save(db_, entry, QDateTime(QDate(2007, 6, 20), QTime(9, 0)));
+    ASSERT_TRUE(std::get<engine::AccountSaved>(answer).written);
+    EXPECT_EQ(db_.ReadRows("SELECT Maker1 FROM LNCUST WHERE AcctNum = 'N2'").front().value(0).toString(), "NED");
+    EXPECT_EQ(db_.ReadRows("SELECT Addr1 FROM CONTACT WHERE AcctNum = 'N2'").front().value(0).toString(), "3 New Rd");
+    EXPECT_EQ(db_.ReadRows("SELECT COUNT(*) FROM LNCUST").front().value(0).toInt(), 2);
+}
+
+// The deletion deletes the account as the question showed it (the
+// session's rows: W1 with two links), or, when the other Corvane changed it
+// since (before or while it was asked), nothing: the answer says what
+// changed and the session shows the account as it stands.
+TEST_F(AccountWrites, DeletionDeletesTheAccountAsItWasAskedAbout)
+{
+    struct Case {
+        const char* name;
+        const char* before; // the other's write before the question (after the session read W1)
+        const char* during; // and while it is asked
+        const char* change; // what the refusal says; none: deleted
+    };
+    const Case cases[] = {
+        {"nothing changed", nullptr, nullptr, nullptr},
+        {"a link added", nullptr,
+         "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, PrinPymt, TranDescr) VALUES ('2007-06-15', 'W1', "
+         "'2007-06-15 10:00:00', -500, 'ADVANCE')",
+         "a transaction of 06/15/2007 was added"},
+        {"a link deleted", nullptr, "DELETE FROM LNTRAN WHERE TranDescr = 'SECOND'",
+         "its transaction of 06/01/2007 was deleted"},
+        {"a link edited", nullptr, "UPDATE LNTRAN SET IntPymt = 20 WHERE TranDescr = 'FIRST'",
+         "its transaction of 05/20/2007 was changed"},
+        {"the balance changed", nullptr, "UPDATE LNCUST SET CurrBal = 500",
+         "its Current Principal Balance was changed"},
+        {"the balance changed before the question", "UPDATE LNCUST SET CurrBal = 500", nullptr,
+         "its Current Principal Balance was changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_.Execute("DELETE FROM LNCUST");
+        db_.Execute("DELETE FROM LNTRAN");
+        db_.Execute("UPDATE STATS SET CustTabl = NULL");
+        db_.Execute("INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, IntPymt, TranDescr) VALUES "
+                    "('2007-05-20', 'W1', '2007-05-20 10:00:00', 10, 'FIRST'), "
+                    "('2007-06-01', 'W1', '2007-06-01 10:00:00', 10, 'SECOND')");
+        Current("W1");
+        Prepare(false);
+        ASSERT_EQ(session_.Links(db_).size(), 2u);
+        if (c.before)
+            other_.Execute(c.before);
+        const std::optional<AccountDeletionEntry> entry = AccountsController::DeletionEntry(db_, session_);
+        ASSERT_TRUE(entry.has_value());
+        if (c.during)
+            other_.Execute(c.during);
+        const engine::AccountDeleted out = AccountsController::DeleteAccount(db_, session_, *entry, QDate(2007, 6, 20));
+        const int accounts = db_.ReadRows("SELECT COUNT(*) FROM LNCUST").front().value(0).toInt();
+        if (!c.change) {
+            EXPECT_TRUE(out.written) << out.description.toStdString();
+            EXPECT_EQ(out.deleted, 3);
+            EXPECT_EQ(accounts, 0);
+            continue;
+        }
+        EXPECT_FALSE(out.written);
+        EXPECT_EQ(out.stage, engine::WriteStage::Changed);
+        EXPECT_EQ(out.description, "The account W1 was changed by another user or program since you were asked to "
+                                   "delete it: " + QString::fromLatin1(c.change) +
+                                       ".\r\n\r\nNothing was deleted. The account is shown as it stands now.");
+        EXPECT_EQ(accounts, 1);
+        EXPECT_TRUE(Cell("STATS", "CustTabl").isNull());
+        EXPECT_EQ(session_.account, tables::ReadAccount(db_, "W1"));
+        EXPECT_EQ(session_.Links(db_), tables::ReadChain(db_, "W1"));
+    }
 }
 
 } // namespace
