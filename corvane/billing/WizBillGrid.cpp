@@ -1,5 +1,8 @@
 #include "corvane/billing/WizBillGrid.h"
 
+#include "corvane/dialogs/FieldHelpers.h"
+#include "platform/forms/Modal.h"
+
 #include "corvane/engine/LateFeeRule.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
@@ -21,9 +24,22 @@ bool IsAmountCol(int col)
     return col == 2 || col == 3 || col == 4 || col == 6 || col == 7 || col == 8;
 }
 
+// A cell's amount through the one checked money reader; what it refuses adds nothing.
 double AmountOf(const QVariant& v)
 {
-    return rt::ParseCurrency(v.toString().trimmed()).value_or(0.0);
+    return CrvnBas::ReadAmount(v.toString()).value.value_or(0.0);
+}
+
+// An amount cell takes only what the checked money reader reads.
+std::optional<forms::CellRefusal> AmountRefusal(int col, const QString& value)
+{
+    if (!IsAmountCol(col))
+        return std::nullopt;
+    const CrvnBas::AmountReading read = CrvnBas::ReadAmount(value);
+    if (read.value)
+        return std::nullopt;
+    return forms::CellRefusal{u"The entry in \"%1\" is refused: %2."_s.arg(QString::fromLatin1(kCaptions[col]), read.why),
+                              u"Invalid Entry"_s, forms::vbExclamation};
 }
 
 } // namespace
@@ -46,7 +62,7 @@ void NormaliseCell(BillRow& row, int col)
         if (d)
             row[1] = rt::Format(*d, u"mm/dd/yyyy");
     } else if (IsAmountCol(col)) {
-        const auto v = rt::ParseCurrency(row[col].toString().trimmed());
+        const std::optional<double> v = CrvnBas::ReadAmount(row[col].toString()).value;
         row[col] = rt::Format(v ? rt::RoundCents(*v) : 0.0, u"Standard");
     }
 }
@@ -104,10 +120,7 @@ std::variant<CrvnBas::Bill, UnreadCell> BillOf(const BillRow& row, int pastDueDa
         {2, &CrvnBas::Bill::billInt},   {3, &CrvnBas::Bill::billPrin}, {4, &CrvnBas::Bill::billOther},
         {6, &CrvnBas::Bill::billEscr},  {7, &CrvnBas::Bill::ltFeeAmt}};
     for (const auto& [col, member] : amounts) {
-        const QString text = row[col].toString().trimmed();
-        if (text.isEmpty())
-            continue;
-        const std::optional<double> amount = rt::ParseCurrency(text);
+        const std::optional<double> amount = CrvnBas::ReadAmount(row[col].toString()).value;
         if (!amount)
             return unread(col);
         bill.*member = rt::Cents::Of(*amount);
@@ -126,23 +139,26 @@ QString Caption(const BillList& bills, const QString& acct)
            acct.trimmed();
 }
 
-std::optional<Refusal> RefuseCell(int col, const QString& value, const QString& dueDate, bool escrowAccount,
-                                  bool lateFeesOn)
+std::optional<forms::CellRefusal> RefuseCell(int col, const QString& value, const QString& dueDate,
+                                             bool escrowAccount, bool lateFeesOn)
 {
+    using forms::CellRefusal;
     if (col == 1 && !rt::IsDate(value.trimmed()))
-        return Refusal{value + u" is not a valid date.\r\nPlease use the format 'm/d/yy[yy]' when entering dates."_s,
-                       u"Invalid entry..."_s};
-    if (IsAmountCol(col) && col != 8 && AmountOf(value) != 0 && !rt::IsDate(dueDate.trimmed()))
-        return Refusal{u"This bill has no 'Due Date' ... please enter the bill's Due Date before its amounts."_s,
-                       u"Missing entry"_s};
-    // A value counts as above 0 by its leading number.
-    if (col == 6 && rt::Val(value.trimmed()) > 0 && !escrowAccount)
-        return Refusal{u"Escrow payments were not enabled for this account (see your Account Status tab)."_s,
-                       u"Entry not allowed..."_s};
-    if (col == 7 && rt::Val(value.trimmed()) > 0 && !lateFeesOn)
-        return Refusal{u"The 'Charge Late Fee' option is not enabled in your program 'Preferences' "
-                       u"(Billing Prefernces tab)."_s,
-                       u"Entry not allowed..."_s};
+        return CellRefusal{value + u" is not a valid date.\r\nPlease use the format 'm/d/yy[yy]' when entering dates."_s,
+                           u"Invalid entry..."_s};
+    if (auto refused = AmountRefusal(col, value))
+        return refused;
+    const double amount = AmountOf(value);
+    if (IsAmountCol(col) && col != 8 && amount != 0 && !rt::IsDate(dueDate.trimmed()))
+        return CellRefusal{u"This bill has no 'Due Date' ... please enter the bill's Due Date before its amounts."_s,
+                           u"Missing entry"_s};
+    if (col == 6 && amount > 0 && !escrowAccount)
+        return CellRefusal{u"Escrow payments were not enabled for this account (see your Account Status tab)."_s,
+                           u"Entry not allowed..."_s};
+    if (col == 7 && amount > 0 && !lateFeesOn)
+        return CellRefusal{u"The 'Charge Late Fee' option is not enabled in your program 'Preferences' "
+                           u"(Billing Prefernces tab)."_s,
+                           u"Entry not allowed..."_s};
     return std::nullopt;
 }
 
@@ -171,20 +187,32 @@ QVariant BillGridModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
+std::optional<forms::CellRefusal> BillGridModel::RefuseEntry(const QModelIndex& cell, const QString& entry) const
+{
+    if (auto refused = AmountRefusal(cell.column(), entry))
+        return refused;
+    return refuse ? refuse(cell.row(), cell.column(), entry) : std::nullopt;
+}
+
 bool BillGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !index.isValid())
         return false;
     const int col = index.column();
     const QString text = value.toString();
-    if (accept && !accept(index.row(), col, text))
+    if (RefuseEntry(index, text))
         return false;
     int row = index.row();
     if (row >= int(bills_.size())) {
-        beginInsertRows({}, int(bills_.size()), int(bills_.size()));
+        // The new-row line becomes the new bill and a new line comes under
+        // it: the cell being entered (and the view's current cell) stays on
+        // the bill.
+        const int line = int(bills_.size());
+        beginInsertRows({}, line + 1, line + 1);
         bills_.push_back(DefaultRow());
         endInsertRows();
-        row = int(bills_.size()) - 1;
+        emit headerDataChanged(Qt::Vertical, line, line + 1);
+        row = line;
     } else if (text.isEmpty()) {
         return false; // an empty cell hands nothing over
     }

@@ -7,6 +7,8 @@
 
 #include "corvane/records/Records.h"
 
+#include "platform/forms/EntryGrid.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVariant>
@@ -52,34 +54,35 @@ std::variant<CrvnBas::Bill, UnreadCell> BillOf(const BillRow& row, int pastDueDa
 // counting the rows that will be saved.
 QString Caption(const BillList& bills, const QString& acct);
 
-// Why a cell's new value is refused (message and title); nothing when accepted.
-struct Refusal
-{
-    QString text;
-    QString title;
-};
+// Why a cell's new value is refused; nothing when accepted. An amount column
+// takes only what the one checked money reader reads (named by its caption);
 // `dueDate` is the row's due date as stored (empty for a row without one): an
-// amount is refused until its bill has a due date, so that no bill without
-// a date is ever counted or saved.
-std::optional<Refusal> RefuseCell(int col, const QString& value, const QString& dueDate, bool escrowAccount,
-                                  bool lateFeesOn);
+// amount is refused until its bill has a due date, so that no bill without a
+// date is ever counted or saved.
+std::optional<forms::CellRefusal> RefuseCell(int col, const QString& value, const QString& dueDate,
+                                             bool escrowAccount, bool lateFeesOn);
 
 // The grid's model over a bill list it does not own: the stored rows and a
 // new-row line under them. An edit of a stored row is written at once (its
-// cell normalised and its total recomputed); an edit of the new-row line adds
-// a row of defaults first. `accept` may refuse a value (it shows the message);
-// `changed` runs after every change of the list.
-class BillGridModel : public QAbstractTableModel
+// cell normalised and its total recomputed); an edit of the new-row line
+// makes that line the list's new last row (a row of defaults first) and puts
+// a new-row line under it, so the cell edited stays where it is. An entry
+// `refuse` refuses, or an amount cell's entry that is no amount, is refused
+// without a word: the grid tells the user (forms::MakeEntryGrid); `changed`
+// runs after every change of the list.
+class BillGridModel : public QAbstractTableModel, public forms::CellRules
 {
     Q_OBJECT
 public:
     BillGridModel(BillList& bills, QObject* parent = nullptr);
 
     // `row` may be the new-row line (StoredRows()).
-    std::function<bool(int row, int col, const QString& value)> accept;
+    std::function<std::optional<forms::CellRefusal>(int row, int col, const QString& value)> refuse;
     // The due date stored in `row`; empty for the new-row line.
     QString DueDateOf(int row) const;
     std::function<void()> changed;
+
+    std::optional<forms::CellRefusal> RefuseEntry(const QModelIndex& cell, const QString& entry) const override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

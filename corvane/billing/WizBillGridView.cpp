@@ -1,6 +1,6 @@
 // The billing wizard's bill grid on step 10: its columns, the totals row and
-// caption under it, the Enter walk through the cells, and the popup menu that
-// deletes a row.
+// caption under it, the entry rules of its cells (the Enter walk, the
+// refusals), and the popup menu that deletes a row.
 #include "corvane/billing/frmWizBillInfo.h"
 
 #include "corvane/billing/BillingText.h"
@@ -8,6 +8,7 @@
 #include "corvane/billing/TabHost.h"
 #include "corvane/settings/Prefs.h"
 
+#include "platform/forms/EntryGrid.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
@@ -61,17 +62,15 @@ void frmWizBillInfo::BuildGrid(QFrame* panel)
     totals->setStyleSheet(u"background: #e0e0e0;"_s);
     l->addWidget(totals);
 
-    dbgBOutModel->accept = [this](int row, int col, const QString& value) {
+    // The cells take entries as boxes do: a refusal is told once the cell's
+    // editor is closed, Enter walks the row's cells and then the next row.
+    dbgBOutModel->refuse = [this](int row, int col, const QString& value) -> std::optional<forms::CellRefusal> {
         if (Loading)
-            return true;
-        const auto refusal = wizbill::RefuseCell(col, value, dbgBOutModel->DueDateOf(row), EscrowAccount(),
-                                                 CrvnBas::Prefs.LateFeesOn);
-        if (!refusal)
-            return true;
-        forms::Beep();
-        forms::MsgBox(refusal->text, forms::vbInformation, refusal->title);
-        return false;
+            return std::nullopt;
+        return wizbill::RefuseCell(col, value, dbgBOutModel->DueDateOf(row), EscrowAccount(),
+                                   CrvnBas::Prefs.LateFeesOn);
     };
+    forms::MakeEntryGrid(dbgBOut, {1, 2, 3, 4, 6, 7, 8});
     dbgBOutModel->changed = [this] { RefreshGridTotals(); };
     forms::Events(dbgBOut)->OnGotFocus([this] { dbgBOut_GotFocus(); });
 
@@ -105,25 +104,6 @@ void frmWizBillInfo::dbgBOut_GotFocus()
     if (BillRows() == 1 && !dbgBOut->currentIndex().isValid())
         dbgBOut->setCurrentIndex(dbgBOutModel->index(0, 1));
     LastField = dbgBOut;
-}
-
-// Enter walks the cells 1, 2, 3, 4, 6, 7 of a row, then column 1 of the next
-// row (the new-row line under the last).
-void frmWizBillInfo::GridEnter()
-{
-    QModelIndex at = dbgBOut->currentIndex();
-    if (!at.isValid())
-        at = dbgBOutModel->index(0, 1);
-    int row = at.row();
-    int col = at.column();
-    if (col >= 7) {
-        ++row;
-        col = 1;
-    } else {
-        col = col == 4 ? 6 : col + 1;
-    }
-    row = std::min(row, dbgBOutModel->rowCount() - 1);
-    dbgBOut->setCurrentIndex(dbgBOutModel->index(row, col));
 }
 
 void frmWizBillInfo::dbgBOut_MouseUp()
@@ -163,13 +143,6 @@ void frmWizBillInfo::mnuPUCancel_Click()
 
 bool frmWizBillInfo::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == dbgBOut && e->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            GridEnter();
-            return true;
-        }
-    }
     if (watched == dbgBOut->viewport() && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         dbgBOut_MouseUp();

@@ -168,7 +168,6 @@ private:
     bool ValidateStatus();
     bool ValidateLumpSums();
     bool ValidateDetail();
-    void GridEnter();
     double Amount(int index) const;
     double Balance() const;
     double Scheduled() const;

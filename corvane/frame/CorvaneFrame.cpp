@@ -609,6 +609,8 @@ void Corvane::btnTBar_Click(int index)
         // A disabled Reports menu has nothing to offer.
         if (mnuRept->menuAction()->isEnabled())
             mnuRept->popup(btnTBar[4]->mapToGlobal(QPoint(0, btnTBar[4]->height())));
+        else
+            forms::Beep();
         break;
     case 5:
         if (Modes().FocusCtl != nullptr)

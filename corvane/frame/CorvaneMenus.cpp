@@ -294,6 +294,10 @@ void SetMenus()
     if (M) {
         for (int i = 2; i <= 5; ++i)
             w->btnTBar[i]->setEnabled(F);
+        // A new transaction needs an account; the reports button follows
+        // the menu it opens.
+        w->btnTBar[3]->setEnabled(F && n > 0);
+        w->btnTBar[4]->setEnabled(F && (!R || (n > 0 && V)));
         w->pnlSortSrch->setEnabled(n > 0 && F);
     }
     w->btnTBar[6]->setEnabled(true);

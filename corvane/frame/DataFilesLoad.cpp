@@ -8,6 +8,7 @@
 #include "corvane/frame/TabPainter.h"
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/DataFiles.h"
+#include "corvane/frame/RecordModes.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
@@ -509,6 +510,8 @@ bool DataFiles::LoadDataFiles(bool progStart)
 
         if (!hasAccounts)
             ShowEmptyFile();
+        else
+            w_.Modes().ShowAccountControls(); // a book shown empty before
     } catch (const dao::Error& e) {
         // A failure while binding the working tables ends the load; the
         // command that called it reports it in its own words. Only the
@@ -539,9 +542,8 @@ bool DataFiles::LoadDataFiles(bool progStart)
 
 void DataFiles::ShowEmptyFile()
 {
-    for (int tab = 2; tab <= 5; ++tab)
-        w_.vsIndexTab1->setTabEnabled(tab, false);
-    w_.cmdEditSave[0]->setEnabled(false);
+    // Nothing that needs an account stays open, and none is current.
+    w_.Modes().ShowAccountControls();
     w_.dcCust->SetCaption(u"(file is empty)"_s);
     w_.AccountTab().ShowEmptyPayoff();
     // Without an account the account's commands close as without a book.
@@ -558,7 +560,7 @@ bool DataFiles::Chk4Records()
         for (int tab : {0, 1, 2, 4})
             w_.vsIndexTab1->setTabEnabled(tab, true);
         w_.vsIndexTab1->setTabEnabled(3, w_.Session().LinkCount() > 0);
-        w_.cmdEditSave[0]->setEnabled(true);
+        w_.Modes().ShowAccountControls();
         return true;
     }
     ShowEmptyFile();

@@ -44,6 +44,8 @@ using namespace tabparts;
 
 namespace {
 
+const QString kNoAccount = u"(none)"_s;
+
 const QString kInactiveText =
     u"The selected Account is currently in an INACTIVE status...\r\n\r\n"
     u"You can re-activate this Account by by clicking the Edit button "
@@ -192,14 +194,58 @@ void RecordModes::SetDataControlsLocked(bool locked, bool includeAll, bool bills
         EnableNamed(&w_, u"dbgBOut"_s, !locked);
 }
 
-// Tabs 0, 1, 2 and 4 open; 3 and 5 only when they have rows to show.
 void RecordModes::EnableTabsForView()
 {
-    const QSignalBlocker block(w_.vsIndexTab1);
-    for (int tab : {0, 1, 2, 4})
-        w_.vsIndexTab1->setTabEnabled(tab, true);
-    w_.vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(w_.dcTran) > 0);
-    w_.vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(w_.dcBillOut) > 0);
+    if (HasAccount()) {
+        const QSignalBlocker block(w_.vsIndexTab1);
+        for (int tab : {0, 1, 2, 4})
+            w_.vsIndexTab1->setTabEnabled(tab, true);
+        w_.vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(w_.dcTran) > 0);
+        w_.vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(w_.dcBillOut) > 0);
+    }
+    ShowAccountControls();
+}
+
+bool RecordModes::HasAccount() const
+{
+    if (Book().DataFileName.isEmpty())
+        return false;
+    try {
+        const dao::Recordset& rs = w_.dcCust->GetRecordset();
+        // Only whether there is one matters: no count of the list.
+        return rs.IsOpen() && rs.CountUpTo(1) > 0;
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("HasAccount"), e);
+        return false;
+    }
+}
+
+void RecordModes::ShowAccountControls()
+{
+    const bool account = HasAccount();
+    if (!account) {
+        // The account shown last (a deleted one) is no longer current.
+        w_.Session().CurAcctNum = kNoAccount;
+        w_.Session().CurAcctName = kNoAccount;
+        w_.Session().ForgetAccount();
+        w_.Painter().TranGridCaption.clear();
+        w_.TranTabs().dbgTranCaption->clear();
+        const QSignalBlocker block(w_.vsIndexTab1);
+        if (w_.vsIndexTab1->currentIndex() != TabInfo) {
+            w_.vsIndexTab1->setCurrentIndex(TabInfo);
+            w_.CurTab = TabInfo;
+        }
+        for (int tab = TabStatus; tab < Corvane::kTabCount; ++tab)
+            w_.vsIndexTab1->setTabEnabled(tab, false);
+    }
+    for (int tab : {TabInfo, TabStatus, TabBillInfo})
+        w_.cmdEditSave[tab]->setEnabled(account);
+    if (!account) {
+        for (int tab : {TabTranList, TabTranDetail, TabBillsOut})
+            w_.cmdEditSave[tab]->setEnabled(false);
+    }
+    for (int tab = TabTranList; tab < Corvane::kTabCount; ++tab)
+        w_.cmdNewCan[tab]->setEnabled(account);
 }
 
 namespace {

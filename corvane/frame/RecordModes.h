@@ -67,8 +67,19 @@ public:
     // Locks (disables) the account controls, or all five working controls; the
     // account list follows dcCust, the bills grid follows when asked.
     void SetDataControlsLocked(bool locked, bool includeAll, bool billsGrid);
-    // Tabs 0, 1, 2 and 4 open; 3 and 5 only when they have rows to show.
+    // The tabs as view mode leaves them, from the book's state: with an
+    // account, tabs 0, 1, 2 and 4 open, 3 and 5 only when they have rows to
+    // show; without one, as ShowAccountControls leaves them.
     void EnableTabsForView();
+    // Whether the book has an account to show (an empty book has none).
+    bool HasAccount() const;
+    // The controls that work on an account follow HasAccount(). Without one:
+    // no current account, Account Info the only open tab, and the tabs' Edit
+    // buttons and their New buttons but the new account's disabled (the
+    // toolbar's account buttons follow through the menu states). With one,
+    // the buttons this disabled are enabled again; those that follow the
+    // account's rows (the lists' Edit) are set as their tabs are painted.
+    void ShowAccountControls();
     // Moves the account list to a saved position (a bookmark, or an account
     // number); the account there is loaded even when the list was on it.
     void ReturnListTo(const QVariant& position);

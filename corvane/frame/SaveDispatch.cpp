@@ -178,15 +178,7 @@ void RecordModes::SaveFollowUps(int index, int result, bool adding)
 {
     forms::WaitCursor wait;
     Book().RecMode = RecModeView;
-    {
-        const QSignalBlocker block(w_.vsIndexTab1);
-        for (int tab = 0; tab < Corvane::kTabCount; ++tab)
-            w_.vsIndexTab1->setTabEnabled(tab, true);
-        if (RowsOf(w_.dcTran) == 0)
-            w_.vsIndexTab1->setTabEnabled(TabTranDetail, false);
-        if (RowsOf(w_.dcBillOut) == 0)
-            w_.vsIndexTab1->setTabEnabled(TabBillsOut, false);
-    }
+    EnableTabsForView();
     const auto calendars = [this](int from, int to) {
         for (int i = from; i <= to; ++i)
             if (QWidget* b = Named(&w_, u"cmdCalndr%1"_s.arg(i)))

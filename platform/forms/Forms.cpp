@@ -148,7 +148,10 @@ private:
             e_->setText(clean);
             e_->setCursorPosition(caret);
             busy_ = false;
-        } else if (!byUser && !e_->hasFocus()) {
+        } else if (!byUser && !e_->hasFocus() && !e_->hasSelectedText()) {
+            // A selection made before the box is first shown (a grid's cell
+            // editor opens with its value selected) is kept: what is typed
+            // replaces it.
             e_->setCursorPosition(0);
         }
     }

@@ -1,10 +1,14 @@
 #include "support/ModalScript.h"
 
+#include "platform/forms/ModalDialogs.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
 #include <QCheckBox>
 #include <QRadioButton>
@@ -54,6 +58,33 @@ private:
 };
 
 using forms::ModalKind;
+
+int showingWindows = 0;
+
+// The scripted answer given through a real message box: shown and made the
+// active window, its loop left to run the events that follow, then the
+// button of `answer` pressed; then the window it was asked over is active again.
+void AnswerThroughItsWindow(const forms::ModalRequest& r, int answer)
+{
+    const QPointer<QWidget> was = QApplication::activeWindow();
+    std::unique_ptr<QDialog> dialog(forms::NewMsgBox(r, was));
+    auto* box = static_cast<QMessageBox*>(dialog.get());
+    QTimer::singleShot(0, box, [box] { QApplication::setActiveWindow(box); });
+    QTimer::singleShot(20, box, [box, answer] {
+        for (QAbstractButton* b : box->buttons())
+            if (b->property("answer").toInt() == answer) {
+                b->click();
+                return;
+            }
+        box->reject();
+    });
+    box->exec();
+    dialog.reset();
+    // The window it was asked over is active again, as the window manager makes it.
+    if (was)
+        QApplication::setActiveWindow(was);
+}
+
 
 const char* KindName(ModalKind k)
 {
@@ -245,6 +276,9 @@ bool ModalScript::Matches(const Step& s, const forms::ModalRequest& r) const
     return s.title == r.title && s.text.Matches(r.text);
 }
 
+QuestionsShowTheirWindows::QuestionsShowTheirWindows() { ++showingWindows; }
+QuestionsShowTheirWindows::~QuestionsShowTheirWindows() { --showingWindows; }
+
 QuestionsTakeTheRelease::QuestionsTakeTheRelease() { ++QuestionTakesRelease::taking_; }
 QuestionsTakeTheRelease::~QuestionsTakeTheRelease() { --QuestionTakesRelease::taking_; }
 
@@ -296,6 +330,8 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
                           << Str(Describe(r)) << ", which does not offer that button";
             a.code = forms::MsgBoxDefaultAnswer(r.style);
         }
+        if (showingWindows > 0)
+            AnswerThroughItsWindow(r, a.code);
         break;
     case ModalKind::Font:
         if (s.font && r.font)

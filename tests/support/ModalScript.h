@@ -130,6 +130,20 @@ public:
     QuestionsTakeTheRelease& operator=(const QuestionsTakeTheRelease&) = delete;
 };
 
+// While one lives, a scripted message box is answered as a real one is: its
+// window is shown over the active window, takes the focus (a box or a grid's
+// editor the question was asked from loses it), and the events that come
+// while it waits for the user run in its own event loop before the scripted
+// button is pressed.
+class QuestionsShowTheirWindows
+{
+public:
+    QuestionsShowTheirWindows();
+    ~QuestionsShowTheirWindows();
+    QuestionsShowTheirWindows(const QuestionsShowTheirWindows&) = delete;
+    QuestionsShowTheirWindows& operator=(const QuestionsShowTheirWindows&) = delete;
+};
+
 // A short description of a request, as failures print it.
 QString Describe(const forms::ModalRequest& r);
 

@@ -127,7 +127,10 @@ TEST(WizBillGrid, CellsTotalsAndCaption)
     EXPECT_EQ(bills[0][8].toString(), "1,234.50");
     EXPECT_EQ(Caption(bills, "A1"), "1 Bill Outstanding for Acct. A1");
     ASSERT_TRUE(model.setData(model.index(1, 2), "10", Qt::EditRole));
-    ASSERT_TRUE(model.setData(model.index(2, 7), "abc", Qt::EditRole));
+    // An amount cell takes only what the checked money reader reads.
+    EXPECT_FALSE(model.setData(model.index(2, 7), "abc", Qt::EditRole));
+    EXPECT_EQ(bills.size(), 2u);
+    ASSERT_TRUE(model.setData(model.index(2, 7), "0", Qt::EditRole));
     ASSERT_EQ(bills.size(), 3u);
     EXPECT_EQ(bills[2][7].toString(), "0.00");
     // A number in the late-fee date column never counts.
@@ -163,7 +166,11 @@ TEST(WizBillGrid, CellRefusals)
         {"escrow without escrow", 6, "5", false, true, "Entry not allowed..."},
         {"zero escrow", 6, "0", false, false, ""},
         {"escrow account", 6, "5", true, false, ""},
-        {"late fee with fees off", 7, "12abc", true, false, "Entry not allowed..."},
+        {"late fee with fees off", 7, "12", true, false, "Entry not allowed..."},
+        {"late fee that is no amount", 7, "12abc", true, true, "Invalid Entry"},
+        {"interest that is no amount", 2, "12a5", true, true, "Invalid Entry"},
+        {"principal beyond the books", 3, "1e20", true, true, "Invalid Entry"},
+        {"empty interest", 2, "", true, true, ""},
         {"zero late fee", 7, "0.00", false, false, ""},
         {"interest before the due date", 2, "25", true, true, "Missing entry", ""},
         {"principal on the new-row line", 3, "1,000.00", true, true, "Missing entry", ""},
@@ -177,6 +184,7 @@ TEST(WizBillGrid, CellRefusals)
     EXPECT_EQ(RefuseCell(1, "xx", "", true, true)->text,
               "xx is not a valid date.\r\nPlease use the format 'm/d/yy[yy]' when entering dates.");
     EXPECT_TRUE(RefuseCell(3, "10", "", true, true)->text.contains("'Due Date'"));
+    EXPECT_EQ(RefuseCell(2, "12a5", "", true, true)->text, "The entry in \"Interest Due\" is refused: it is no amount.");
 }
 
 // ---- Amortization files ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +22,7 @@
 using namespace billing_test;
 using testing_support::Click;
 using testing_support::Focus;
+using testing_support::QuestionsShowTheirWindows;
 using testing_support::TypeInto;
 namespace B = CrvnBas::col::BILLING;
 using W_ = frmWizBillInfo;
@@ -377,22 +379,14 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         EXPECT_EQ(w.dbgBOutCaption->text(), "1 Bill Outstanding for Acct. D400");
         QAbstractItemModel* m = w.dbgBOut->model();
         ASSERT_EQ(m->rowCount(), 2); // the bill and the new-row line
-        {
-            // Escrow on an account without escrow is refused.
-            ModalScript script;
-            script.MsgBox("Entry not allowed...", Contains("Escrow payments were not enabled"), forms::vbOK);
-            EXPECT_FALSE(m->setData(m->index(0, 6), "5", Qt::EditRole));
-        }
+        // Escrow on an account without escrow is refused (the grid tells why).
+        EXPECT_FALSE(m->setData(m->index(0, 6), "5", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(0, 7), "15", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 1), "3/10/26", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 2), "20", Qt::EditRole));
         EXPECT_TRUE(m->setData(m->index(1, 4), "1234.5", Qt::EditRole));
-        {
-            // Amounts before the bill's due date are refused: no bill without a date.
-            ModalScript script;
-            script.MsgBox("Missing entry", Contains("no 'Due Date'"), forms::vbOK);
-            EXPECT_FALSE(m->setData(m->index(2, 3), "50", Qt::EditRole));
-        }
+        // Amounts before the bill's due date are refused: no bill without a date.
+        EXPECT_FALSE(m->setData(m->index(2, 3), "50", Qt::EditRole));
         ASSERT_EQ(bills.size(), 2u);
         EXPECT_EQ(w.dbgBOutCaption->text(), "2 Bills Outstanding for Acct. D400");
         EXPECT_EQ(w.lblOutTot[8]->text(), "1,469.50 ");
@@ -402,6 +396,8 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
         QTest::keyClick(w.dbgBOut, Qt::Key_Return);
         EXPECT_EQ(w.dbgBOut->currentIndex().column(), 6);
         w.dbgBOut->setCurrentIndex(m->index(0, 7));
+        QTest::keyClick(w.dbgBOut, Qt::Key_Return);
+        EXPECT_EQ(w.dbgBOut->currentIndex().column(), 8);
         QTest::keyClick(w.dbgBOut, Qt::Key_Return);
         EXPECT_EQ(w.dbgBOut->currentIndex().row(), 1);
         EXPECT_EQ(w.dbgBOut->currentIndex().column(), 1);
@@ -426,6 +422,186 @@ TEST_F(WizBillTest, DetailedBillsFromTheGrid)
     EXPECT_TRUE(Query("SELECT LtFeeDate FROM BILLSOUT WHERE BillDate = '2026-03-10'").isNull());
     EXPECT_DOUBLE_EQ(Query("SELECT LtFeeDue FROM BILLING").toDouble(), 15.0);
     EXPECT_EQ(W().BillInfo().WizBills.size(), 1u);
+}
+
+namespace {
+
+// The grid of step 10 as a user works it: cells clicked at their place, keys
+// sent to whatever has the focus (the grid or a cell's editor).
+struct Grid
+{
+    W_& w;
+    QAbstractItemModel* m() const { return w.dbgBOut->model(); }
+    QModelIndex At() const { return w.dbgBOut->currentIndex(); }
+    // The editor open on a cell, if any.
+    QLineEdit* Editor() const
+    {
+        for (QLineEdit* e : w.dbgBOut->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    void ClickCell(int row, int col) const
+    {
+        const QRect cell = w.dbgBOut->visualRect(m()->index(row, col));
+        const bool current = At() == m()->index(row, col);
+        QTest::mouseClick(w.dbgBOut->viewport(), Qt::LeftButton, {}, cell.center());
+        QCoreApplication::processEvents();
+        // A click on the current cell opens its editor once no second click
+        // can follow; a user's next key comes after that.
+        if (current)
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+    // Each key to the widget that has the focus as it comes (the first key
+    // typed on a cell opens its editor, which takes the rest).
+    void Keys(const QString& text) const
+    {
+        for (const QChar ch : text) {
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+    void Key(Qt::Key key) const
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        // A refusal is told once the view is done with the editor.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    std::pair<int, int> Cell() const { return {At().row(), At().column()}; }
+};
+
+// Leaves the wizard from the grid by its Cancel, confirmed.
+void LeaveWizard(W_& w)
+{
+    ModalScript script;
+    script.MsgBox("New Billing Info Wizard", Exact("Are you sure you want to exit the Wizard?"), forms::vbYes);
+    Click(w.cmdCancle);
+}
+
+} // namespace
+
+// A refused cell is told once the editor is closed, never from inside the
+// commit (where a question let the view destroy the editor it was
+// committing): the program carries on, the cell keeps its value and the user
+// is back in it with what was typed. Driven by Enter and by a click on
+// another cell, each answered through a real message window.
+TEST_F(WizBillTest, ARefusedCellIsToldAfterTheEditIsClosed)
+{
+    struct Case {
+        const char* name;
+        int col;
+        QString typed;
+        const char* title;
+        const char* text;
+        bool byClick;
+    } cases[] = {
+        {"date by Enter", 1, "400", "Invalid entry...", "400 is not a valid date.", false},
+        {"date by a click", 1, "400", "Invalid entry...", "400 is not a valid date.", true},
+        {"escrow by Enter", 6, "5", "Entry not allowed...", "Escrow payments were not enabled", false},
+        {"escrow by a click", 6, "5", "Entry not allowed...", "Escrow payments were not enabled", true},
+        {"no amount by Enter", 2, "12a5", "Invalid Entry", "The entry in \"Interest Due\" is refused: it is no amount.",
+         false},
+    };
+    // D400 has no escrow; row 0 is its oldest bill, 02/10/2026.
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Behind(w, 1);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 10);
+        const Grid g{w};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString before = W().BillInfo().WizBills[0][c.col].toString();
+            g.ClickCell(0, c.col);
+            ASSERT_EQ(g.Cell(), std::make_pair(0, c.col));
+            {
+                QuestionsShowTheirWindows real;
+                ModalScript script;
+                script.MsgBox(c.title, Contains(c.text), forms::vbOK);
+                g.Keys(c.typed);
+                if (c.byClick)
+                    g.ClickCell(0, c.col == 1 ? 3 : 1);
+                else
+                    g.Key(Qt::Key_Return);
+                script.Verify();
+            }
+            EXPECT_EQ(W().BillInfo().WizBills[0][c.col].toString(), before);
+            EXPECT_EQ(g.Cell(), std::make_pair(0, c.col)) << "the user stays in the refused cell";
+            ASSERT_NE(g.Editor(), nullptr);
+            EXPECT_EQ(g.Editor()->text(), c.typed);
+            EXPECT_EQ(g.Editor()->selectedText(), c.typed);
+            // Esc gives the cell its value back.
+            g.Key(Qt::Key_Escape);
+            EXPECT_EQ(g.Editor(), nullptr);
+            EXPECT_EQ(g.m()->index(0, c.col).data().toString(), before);
+        }
+        EXPECT_EQ(w.dbgBOutCaption->text(), "1 Bill Outstanding for Acct. D400");
+        LeaveWizard(w);
+    }, true);
+}
+
+// Enter walks the cells 1, 2, 3, 4, 6, 7 and 8 of the row it is in and then
+// column 1 of the next; a date typed on the new-row line makes that line a
+// bill whose amounts Enter then reaches (none lands in a row without a date);
+// an entry replaces what the cell held.
+TEST_F(WizBillTest, EnterWalksTheRowAndAnEntryReplacesTheCell)
+{
+    StartAdding("D400");
+    RunWizard([&](W_& w) {
+        Behind(w, 1);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 10);
+        auto& bills = W().BillInfo().WizBills;
+        const Grid g{w};
+        ModalScript none;
+        g.ClickCell(0, 1);
+        for (int col : {2, 3, 4, 6, 7, 8}) {
+            g.Key(Qt::Key_Return);
+            EXPECT_EQ(g.Cell(), std::make_pair(0, col));
+        }
+        g.Key(Qt::Key_Return);
+        EXPECT_EQ(g.Cell(), std::make_pair(1, 1)) << "Enter leaves the last cell for the next row";
+        // The keys' path: a date on the new-row line, Enter twice, an amount.
+        g.Keys("12/06/2026");
+        g.Key(Qt::Key_Return);
+        EXPECT_EQ(g.Cell(), std::make_pair(1, 2)) << "the same row, now a bill";
+        g.Key(Qt::Key_Return);
+        g.Keys("300");
+        g.Key(Qt::Key_Return);
+        EXPECT_EQ(g.Cell(), std::make_pair(1, 4));
+        ASSERT_EQ(bills.size(), 2u);
+        EXPECT_EQ(bills[1][1].toString(), "12/06/2026");
+        EXPECT_EQ(bills[1][3].toString(), "300.00");
+        EXPECT_EQ(g.m()->rowCount(), 3);
+        EXPECT_EQ(w.dbgBOutCaption->text(), "2 Bills Outstanding for Acct. D400");
+
+        // An entry replaces the amount the cell held, whether Enter or a click opened it.
+        g.ClickCell(0, 2);
+        g.Key(Qt::Key_Return);
+        ASSERT_EQ(g.Cell(), std::make_pair(0, 3));
+        g.Keys("400");
+        g.Key(Qt::Key_Return);
+        EXPECT_EQ(bills[0][3].toString(), "400.00");
+        g.ClickCell(1, 3);
+        g.Keys("700");
+        g.Key(Qt::Key_Return);
+        EXPECT_EQ(bills[1][3].toString(), "700.00");
+        EXPECT_EQ(w.lblOutTot[3]->text(), "1,100.00 ");
+
+        // By clicks: a date on the new-row line, then its own amount cell clicked.
+        g.ClickCell(2, 1);
+        g.Keys("1/6/27");
+        g.ClickCell(2, 2);
+        EXPECT_EQ(g.Cell(), std::make_pair(2, 2));
+        g.Keys("25");
+        g.ClickCell(2, 1);
+        ASSERT_EQ(bills.size(), 3u);
+        EXPECT_EQ(bills[2][1].toString(), "01/06/2027");
+        EXPECT_EQ(bills[2][2].toString(), "25.00");
+        none.Verify();
+        LeaveWizard(w);
+    }, true);
 }
 
 // The wizard's address joins the account's contact row as the file holds it
