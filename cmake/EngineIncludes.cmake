@@ -1,8 +1,9 @@
 # What the money rules and their write service (corvane/engine) may include:
 # one another, the data file's column layout and the typed records with their
 # table readers and writers (corvane/records/RecordBuffers.h, Records.h,
-# Tables.h), the database layer's connection (platform/dao: Database, Recordset,
-# Error, Field), platform/runtime, Qt's core headers and the standard library.
+# Tables.h), a request's rows as read (AsRead.h), the database layer's
+# connection (platform/dao: Database, Recordset, Error, Field),
+# platform/runtime, Qt's core headers and the standard library.
 # Never the main window (corvane/frame), the preferences (corvane/settings), the
 # open book and its record writers (corvane/records/OpenBook.h,
 # RecordWriters.h), a subsystem folder, platform/forms, the data control or a
@@ -55,6 +56,7 @@ function(corvane_check_layer_includes dir qtcore_dir own out)
         set(h "${CMAKE_MATCH_1}")
         if(h MATCHES "${own}" OR h STREQUAL "corvane/records/RecordBuffers.h"
            OR h STREQUAL "corvane/records/Records.h" OR h STREQUAL "corvane/records/Tables.h"
+           OR h STREQUAL "corvane/records/AsRead.h"
            OR h MATCHES "^platform/runtime/[^/]+$" OR h MATCHES "^platform/dao/(Database|Recordset|Error|Field)\\.h$")
           set(ok TRUE)
         endif()
