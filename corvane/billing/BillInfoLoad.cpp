@@ -113,12 +113,8 @@ std::optional<DueDatesWorked> WorkOutDueDates(BillInfoTab& w, dao::Database& db,
     // Each Yes moves one period on; a date held at the maturity date cannot
     // move, so the question is not asked for it.
     while (s && !s->cutToMaturity && owed > s->candidate) {
-        const int answer = forms::MsgBox(
-            u"The computed 'Next Payment Due' date - "_s + DateText(dates.next) + u" - is prior to "_s +
-                u"an outstanding bill for "_s + oldest->text() + u" ..."_s + u"\r\n\r\n"_s +
-                u"Do you want me advance the Next Payment Due date "_s + u"to the next scheduled payment date?"_s +
-                u"\r\n"_s,
-            forms::vbYesNo | forms::vbQuestion, u"Inconsistent dates..."_s);
+        const int answer = forms::MsgBox(billing::NextDueBeforeABill(dates.next, owed),
+                                         forms::vbYesNo | forms::vbQuestion, u"Inconsistent dates..."_s);
         if (answer != forms::vbYes)
             break;
         terms.dueCode = w.cboDueDt->currentData().toInt();

@@ -30,6 +30,16 @@ inline QString DateText(const QDate& d)
 {
     return d.isValid() ? rt::Format(d, u"mm/dd/yyyy") : QString();
 }
+// The question "Inconsistent dates..." asks of a Next Payment Due date
+// (`next`) that lies before an outstanding bill (of `bill`): Yes moves it
+// on to the next scheduled payment date.
+inline QString NextDueBeforeABill(const QDate& next, const QDate& bill)
+{
+    return QStringLiteral("The computed 'Next Payment Due' date - ") + DateText(next) +
+           QStringLiteral(" - is prior to an outstanding bill for ") + DateText(bill) +
+           QStringLiteral(" ...\r\n\r\nDo you want me advance the Next Payment Due date to the next scheduled "
+                          "payment date?\r\n");
+}
 // A due of the billing record or an amount of a bill below 0 is refused
 // where it is entered: it would ask the next bill for more than is owed, or
 // make a bill that still owes look paid. The billing save refuses it too.

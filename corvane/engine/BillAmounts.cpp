@@ -110,28 +110,53 @@ CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector
     return billing;
 }
 
+bool NamedMaturityBill(const QString& acctName)
+{
+    QString name = acctName;
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name.endsWith(QStringLiteral(" [M]"));
+}
+
 std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills, const QDate& maturity,
                                                      const BillRunRecords& made)
 {
     if (!maturity.isValid())
         return bills.end();
-    const auto holds = [](const std::vector<QDate>& dates, const QDate& d) {
-        return std::find(dates.begin(), dates.end(), d) != dates.end();
+    // The plain rule, where the run kept nothing to tell by.
+    if (made.rows.empty())
+        return std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) { return b.billDate == maturity; });
+    std::vector<const BillRunRow*> finals;
+    for (const BillRunRow& row : made.rows)
+        if (row.maturityBill && row.due == maturity)
+            finals.push_back(&row);
+    if (finals.empty())
+        return bills.end();
+    const auto regular = [&](const QDate& d) {
+        return std::any_of(made.rows.begin(), made.rows.end(),
+                           [&](const BillRunRow& r) { return !r.maturityBill && r.due == d; });
     };
-    const bool noRecord = std::none_of(made.linkDates.begin(), made.linkDates.end(),
-                                       [&](const QDate& d) { return d >= maturity; }) &&
-                          std::none_of(made.billedDues.begin(), made.billedDues.end(),
-                                       [&](const QDate& d) { return d >= maturity; });
-    return std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) {
-        if (b.billDate < maturity)
-            return false;
-        if (b.billDate == maturity)
-            return true;
-        // Billed as due on its own later date: made under another maturity.
-        if (holds(made.billedDues, b.billDate))
-            return false;
-        return noRecord || holds(made.linkDates, b.billDate);
-    });
+    const auto asMade = [&](const CrvnBas::Bill& b) {
+        return std::any_of(finals.begin(), finals.end(), [&](const BillRunRow* r) {
+            return r->billInt == b.billInt && r->billPrin == b.billPrin && r->billOther == b.billOther &&
+                   r->billEscr == b.billEscr;
+        });
+    };
+    const auto runLink = [&](const QDate& d) {
+        return std::find(made.linkDates.begin(), made.linkDates.end(), d) != made.linkDates.end();
+    };
+    // Unpaid it still holds the amounts recorded; paid in part, its date is
+    // the one of the run's link that accrued it.
+    for (const bool byAmounts : {true, false}) {
+        const auto it = std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) {
+            if (b.billDate < maturity || regular(b.billDate))
+                return false;
+            return byAmounts ? asMade(b) : runLink(b.billDate);
+        });
+        if (it != bills.end())
+            return it;
+    }
+    return bills.end();
 }
 
 CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills,

@@ -55,26 +55,36 @@ CrvnBas::BillingRow DuesFromBills(CrvnBas::BillingRow billing, const std::vector
 // dated the bill's date (the day its interest runs to).
 inline const QString kBillRunDescr = QStringLiteral("UPDATE ACCR & PRINT BILL");
 
-// What the bill run kept of what it made on or after a maturity: the dates of
-// its own links, and the due dates under which it recorded its bills among
-// the last run's bills and in the history. A final bill is recorded under
-// the maturity, the day it fell due; any other bill under its own date.
+// What the bill run kept of the bills it made for an account: its rows
+// among the last run's bills and in the bill history (each under the due
+// date billed, with the bill's amounts as made; the matured loan's final bill
+// named with " [M]" after the name), and the dates of its own links on or
+// after a maturity.
+struct BillRunRow
+{
+    QDate due;
+    bool maturityBill = false; // named " [M]": the final bill of the maturity `due`
+    CrvnBas::Cents billInt, billPrin, billOther, billEscr;
+};
 struct BillRunRecords
 {
+    std::vector<BillRunRow> rows;
     std::vector<QDate> linkDates;
-    std::vector<QDate> billedDues;
 };
+// Whether a bill run row's name marks the final bill of a matured loan.
+bool NamedMaturityBill(const QString& acctName);
 
-// A matured loan's final bill among its bills (by bill date): the bill run
-// makes it once, at its first run on or after the maturity day, for the due
-// date that is the maturity, dated the day its interest runs to. It is the
-// first bill dated on or after `maturity` that the run's records `made` tie
-// to that due date: one dated the maturity itself, or one dated as a link
-// of the run (made late) that the run did not record as due on its own later
-// date; with no record of the run on or after the maturity, the first bill on
-// or after it, as the run's own once-only check takes it. end() when there
-// is none, or no maturity: a bill added by hand after a final bill that was
-// paid, or a bill billed before the maturity was moved back, is no final bill.
+// A matured loan's final bill among its bills (by bill date), by what the
+// bill run recorded (`made`). The run makes it once, for the due date that is
+// the maturity, dated the day its interest runs to (on or after it), and
+// records it under the maturity marked " [M]": the final bill is a bill dated
+// on or after `maturity`, not recorded as a regular bill on its own date,
+// with the recorded amounts or dated on one of the run's links. A bill the
+// run recorded as a regular bill, or one it never recorded (added by hand)
+// while it kept records, is never the final bill. Only where the run left no
+// record of the account at all (no history kept, a book from before) is the
+// final bill the bill dated on the maturity itself. end() when there is
+// none, or no maturity.
 std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills,
                                                      const QDate& maturity, const BillRunRecords& made);
 

@@ -139,14 +139,25 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
     return tran;
 }
 
-bool RateFromTheDayAfter(const QString& tranDescr)
+bool RateFromTheDayAfter(const Link& t)
 {
-    return tranDescr.trimmed() == kAccountRateDescr;
+    const Cents none;
+    return t.tranDescr.trimmed() == kAccountRateDescr && t.intPymt == none && t.prinPymt == none &&
+           t.ltFeePymt == none && t.otherPymt == none && t.escroPmt == none && t.tranDate.isValid() &&
+           t.tranDate == t.lastUpdt;
+}
+
+bool RateFromTheDayAfter(const QVariantList& tran)
+{
+    QVariantList row = tran;
+    if (row.size() < T::Count)
+        row.resize(T::Count);
+    return RateFromTheDayAfter(Link::FromRow(row));
 }
 
 Accrual AccrueLink(const Link& t, int intBasis)
 {
-    const double newRate = RateFromTheDayAfter(t.tranDescr) ? t.oldRate : t.tranRate;
+    const double newRate = RateFromTheDayAfter(t) ? t.oldRate : t.tranRate;
     return ComputeAccrual(t.lastUpdt, t.tranDate, t.oldPrin.Value(), t.prinPymt.Value(), t.oldRate, newRate,
                           intBasis, DaysInYearFor(intBasis));
 }
@@ -154,8 +165,7 @@ Accrual AccrueLink(const Link& t, int intBasis)
 Accrual AccrueLink(const QVariantList& tran, int intBasis, int daysInYear)
 {
     const double oldRate = AmountAt(tran, T::OldRate);
-    const double newRate =
-        RateFromTheDayAfter(Get(tran, T::TranDescr).toString()) ? oldRate : AmountAt(tran, T::TranRate);
+    const double newRate = RateFromTheDayAfter(tran) ? oldRate : AmountAt(tran, T::TranRate);
     return ComputeAccrual(DateValue(Get(tran, T::LastUpdt)), DateValue(Get(tran, T::TranDate)), AmountAt(tran, T::OldPrin),
                           AmountAt(tran, T::PrinPymt), oldRate, newRate, intBasis, daysInYear);
 }

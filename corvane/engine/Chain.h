@@ -72,11 +72,16 @@ QVariantList NewLink(const QVariantList& cust, const QVariant& tranDate, const Q
 // The description of the link that carries a rate saved on the account tab.
 inline const QString kAccountRateDescr = QStringLiteral("RATE CHANGED ON ACCOUNT INFO");
 
-// Whether a link's new rate starts the day after its date: the account's
-// rate link (described kAccountRateDescr), dated the last accrual date, whose
-// days through that date were accrued at the old rate. Every other link's
-// rate is the rate of its own last day (ComputeAccrual's split day).
-bool RateFromTheDayAfter(const QString& tranDescr);
+// Whether a link's new rate starts the day after its date: the link the
+// account tab writes for a rate saved there, told by what its row holds:
+// described kAccountRateDescr, no amounts (interest, principal, late fees,
+// other, escrow), dated its predecessor's accrual date (its LastUpdt, the
+// account's last accrual), whose days through that date were accrued at the
+// old rate. Every other link, whatever its description, takes its rate as
+// the rate of its own last day (ComputeAccrual's split day). A replay
+// (recalculation, deletion) asks the same of the link as re-chained.
+bool RateFromTheDayAfter(const Link& link);
+bool RateFromTheDayAfter(const QVariantList& tran);
 
 // The accrual of a link from its LastUpdt to its TranDate, on OldPrin with
 // PrinPymt paid, from OldRate to TranRate; the year's days are the basis's

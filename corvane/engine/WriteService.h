@@ -291,19 +291,33 @@ struct AccountCorrection
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request);
 
 // The renewal's billing step, after its posting: the old loan's final bill
-// (FinalBill of the old maturity, whatever its date, by what the bill run
-// kept of the bills it made) leaves the outstanding bills, every other bill
-// stays, and the billing row takes the
-// renewal's terms (`terms`: maturity, billed amounts, escrows, options, Next
-// Due, scheduled balance) with its dues re-summed from the bills left
-// (DuesFromBills). The answer's `deleted` is how many bills left.
+// (FinalBill of the old maturity: the bill the bill run recorded as the
+// maturity bill, whatever its date) leaves the outstanding bills, every other
+// bill stays, and the billing row takes the renewal's terms with its dues
+// re-summed from the bills left (DuesFromBills). The terms are the row as the
+// renewal window read it (`asRead`) with what the user entered and the
+// renewal sets (maturity, billed amounts, escrows, options, Next Due,
+// scheduled balance) in `terms`: only the columns where `terms` differs from
+// `asRead` are put over the row as the file holds it, so a column another
+// program wrote since keeps its value; the billed amount and the total escrow
+// follow from the payment and escrows that result. When a column the renewal
+// changes was changed in the file too (ChangedByBoth), nothing is written:
+// stage Changed, the answer's description the column's name. The answer's
+// `deleted` is how many bills left.
 struct LoanRenewal
 {
     QString acctNum;
     QDate oldMaturity;
+    CrvnBas::AsRead<BillingRow> asRead;
     BillingRow terms;
 };
 WriteOutcome Renew(dao::Database& db, const LoanRenewal& request);
+
+// The id of the final bill (FinalBill) among `bills` (the account's, by bill
+// date) for `maturity`, by what the bill run recorded in the file; none when
+// there is none.
+std::optional<long long> FinalBillOf(dao::Database& db, const QString& acctNum, const QDate& maturity,
+                                     const std::vector<Bill>& bills);
 
 // The whole renewal as one write: `payment` saved as SaveLink saves a new link
 // (its pass over the bills, with the renewal's Next Due, oldest due and
@@ -311,7 +325,9 @@ WriteOutcome Renew(dao::Database& db, const LoanRenewal& request);
 // `renewal` as Renew takes it on the rows the payment left, and the STATS
 // stamps of every table written (TranTabl, CustTabl, BoutTabl when a bill was
 // rewritten or deleted, BillTabl) with the payment's `stampDay`, in one
-// transaction: all of it is written, or nothing is. A file without a posting
+// transaction: all of it is written, or nothing is. The terms are checked
+// against the billing row as it stands before the payment writes into it: a
+// column changed by both stops it all (stage Changed, as Renew says it). A file without a posting
 // year takes one as SaveLink's save does (the answer's `postYear`). The answer
 // is SaveLink's (the account, the chain and the saved link as written) with
 // the billing row as the renewal wrote it; a failure names its stage.

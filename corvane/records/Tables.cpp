@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace CrvnBas::tables {
 
@@ -180,13 +181,14 @@ QVariantList AccountValues(const Account& a)
 }
 
 // The writer of the columns of `names` whose bits are set in `mask` (bit i
-// for names[i]); a run changes the same few columns on every row.
+// for names[i]); a run changes the same few columns on every row. `names` is
+// a list that lives as long as the program; one table may have several.
 const Columns& ChangedColumns(const QString& table, const QStringList& names, quint32 mask)
 {
     static std::mutex mutex;
-    static std::map<std::pair<QString, quint32>, std::unique_ptr<Columns>> writers;
+    static std::map<std::tuple<QString, const QStringList*, quint32>, std::unique_ptr<Columns>> writers;
     std::lock_guard lock(mutex);
-    std::unique_ptr<Columns>& w = writers[{table, mask}];
+    std::unique_ptr<Columns>& w = writers[{table, &names, mask}];
     if (!w) {
         QStringList chosen;
         for (qsizetype i = 0; i < names.size(); ++i) {
@@ -472,13 +474,31 @@ void WriteBillingTerms(dao::Database& db, const BillingRow& b)
     WriteByAccount(db, columns, values, b.acctNum);
 }
 
+namespace {
+
+// Every BILLING column, in the row's order.
+const QStringList& AllBillingNames()
+{
+    static const QStringList names{
+        "AcctNum",  "AcctName", "BillName", "Addr1",    "Addr2",   "CityStZip", "BillFreq", "DueDate",  "MatyDate",
+        "IntOnly",  "BillAmt",  "InclInt",  "NextDue",  "LastDue", "SchdBal",   "IntDue",   "PrinDue",  "OtherDue",
+        "LtFeeDue", "ChgLtFees", "PerPymt", "InsEscro", "TaxEscro", "OthEscro", "TotEscro", "EscroDue"};
+    return names;
+}
+
+} // namespace
+
+void WriteBillingColumns(dao::Database& db, const BillingRow& b, const BillingRow& stored)
+{
+    QVariantList values(B::Count), before(B::Count);
+    b.IntoRow(values);
+    stored.IntoRow(before);
+    WriteChangedByAccount(db, QStringLiteral("BILLING"), AllBillingNames(), values, &before, b.acctNum);
+}
+
 void WriteBillingRow(dao::Database& db, const BillingRow& b, bool add)
 {
-    static const Columns columns(
-        QStringLiteral("BILLING"),
-        {"AcctNum",  "AcctName", "BillName", "Addr1",    "Addr2",   "CityStZip", "BillFreq", "DueDate",  "MatyDate",
-         "IntOnly",  "BillAmt",  "InclInt",  "NextDue",  "LastDue", "SchdBal",   "IntDue",   "PrinDue",  "OtherDue",
-         "LtFeeDue", "ChgLtFees", "PerPymt", "InsEscro", "TaxEscro", "OthEscro", "TotEscro", "EscroDue"});
+    static const Columns columns(QStringLiteral("BILLING"), AllBillingNames());
     QVariantList values(B::Count);
     b.IntoRow(values);
     if (add)

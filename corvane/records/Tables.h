@@ -71,6 +71,9 @@ void DeleteLink(dao::Database& db, long long id);
 // those that differ from it).
 std::optional<BillingRow> ReadBilling(dao::Database& db, const QString& acctNum);
 void WriteBilling(dao::Database& db, const BillingRow& b, const BillingRow* stored = nullptr);
+// The columns of `b` that differ from `stored` (the row as the file holds
+// it), and no other.
+void WriteBillingColumns(dao::Database& db, const BillingRow& b, const BillingRow& stored);
 // The same with the terms a renewal sets: the maturity, the billed amounts and
 // escrows, the options, and the due dates and dues.
 void WriteBillingTerms(dao::Database& db, const BillingRow& b);

@@ -3,6 +3,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/records/Tables.h"
 #include "corvane/session/BillingController.h"
+#include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,7 +46,8 @@ std::optional<RenewalStart> RenewalController::Start(const QDate& today)
     if (!session_.billing)
         return std::nullopt;
     return RenewalStart{*session_.account, *session_.billing, session_.bills,
-                        NextRegularDue(TermsOf(*session_.billing), session_.account->noteDate, today)};
+                        NextRegularDue(TermsOf(*session_.billing), session_.account->noteDate, today),
+                        engine::FinalBillOf(db_, acct, session_.billing->matyDate, session_.bills)};
 }
 
 std::optional<Refusal> RenewalController::Check(const RenewalEntry& entry)
@@ -81,7 +83,9 @@ std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEn
     session_.billing = CrvnBas::tables::ReadBilling(db_, account.acctNum);
     if (!session_.billing)
         return AccountGone();
-    const BillingRow billing = *session_.billing;
+    // The terms are entered over the row as the window read it; the write
+    // puts them over the row as it stands then.
+    const BillingRow billing = entry.billingAsRead.isNew() ? *session_.billing : entry.billingAsRead.row();
 
     const Link started = engine::NewLink(account, *entry.effective.value, now);
     PaymentEntry p{CrvnBas::AsRead<Link>::NewRow()};
@@ -107,11 +111,9 @@ std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEn
     if (const auto* refused = std::get_if<Refusal>(&prepared))
         return *refused;
 
-    RenewalRequest request{std::get<engine::LinkSave>(std::move(prepared)), p, {}};
-    request.renewal.acctNum = account.acctNum;
-    request.renewal.oldMaturity = billing.matyDate;
+    RenewalRequest request{std::get<engine::LinkSave>(std::move(prepared)), p,
+                           engine::LoanRenewal{account.acctNum, billing.matyDate, entry.billingAsRead, billing}};
     BillingRow& b = request.renewal.terms;
-    b = billing;
     b.matyDate = *entry.newMaturity.value;
     b.perPymt = *entry.perPymt.value;
     b.insEscro = escrow(entry.insEscro);
@@ -127,11 +129,45 @@ std::variant<Refusal, RenewalRequest> RenewalController::Prepare(const RenewalEn
     return request;
 }
 
+// The name the renewal window gives the box of BILLING column `column`.
+static QString RenewalBoxOf(const QString& column)
+{
+    static const std::pair<const char*, const char*> boxes[] = {
+        {"MatyDate", "Existing Maturity Date"},
+        {"NextDue", "Next Pymt. Due"},
+        {"SchdBal", "Scheduled Prin Bal"},
+        {"PerPymt", "Periodic pymt"},
+        {"InsEscro", "Insur. escrow"},
+        {"TaxEscro", "Tax escrow"},
+        {"OthEscro", "Other escrow"},
+        {"IntOnly", "Bill Interest ONLY"},
+        {"InclInt", "Billed Amt includes interest"},
+        {"ChgLtFees", "Charge Late Fees for delinquent payments"},
+    };
+    for (const auto& [c, box] : boxes)
+        if (column == QLatin1String(c))
+            return QString::fromLatin1(box);
+    return column;
+}
+
 engine::WriteOutcome RenewalController::Save(const RenewalRequest& request)
 {
     engine::WriteOutcome out = engine::RenewLoan(db_, request.payment, request.renewal);
     if (out.written)
         session_.TakeWrite(db_, request.payment.acctNum, out);
+    if (out.stage == engine::WriteStage::Changed && !out.bill && out.failedLink < 0) {
+        out.description = u"The Billing Information of acct. "_s + request.payment.acctNum.trimmed() +
+                          u" was changed by another user or program since the renewal window read it, in \""_s +
+                          RenewalBoxOf(out.description) +
+                          u"\", which this renewal changes too: nothing was saved.\n\nRenew again to start from "
+                          u"the Billing Information as it stands now."_s;
+        try {
+            session_.LoadAccount(db_, request.payment.acctNum);
+        } catch (const dao::Error&) {
+            // The session then holds no account: the tabs show none.
+        }
+        return out;
+    }
     SayChosenBillChanged(out, session_, db_, request.payment.acctNum);
     return out;
 }

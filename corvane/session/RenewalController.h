@@ -7,6 +7,7 @@
 
 #include "corvane/engine/BillPass.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/records/AsRead.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/session/TranController.h"
 
@@ -33,14 +34,22 @@ struct RenewalStart
     BillingRow billing;       // as the file holds it
     std::vector<Bill> bills;  // by bill date, as the bills tab lists them
     QDate nextDue;            // the next regular due date (NextRegularDue)
+    // The old loan's final bill among `bills`, the one the renewal drops
+    // (engine::FinalBillOf); none when the run made none.
+    std::optional<long long> finalBill;
 };
 
 // The renewal as the user entered it, each box as its rule read it: a date
 // box left empty holds an invalid date; a box whose rule refused its text
 // holds no value. The billed amount and the total escrow are not entered:
-// the renewal works them out from the payment and the escrows.
+// the renewal works them out from the payment and the escrows. The billing
+// row as the window read it is a required part: the renewal writes what the
+// user entered over the row as it stands, and refuses a column changed by
+// both.
 struct RenewalEntry
 {
+    explicit RenewalEntry(CrvnBas::AsRead<BillingRow> billingRead) : billingAsRead(std::move(billingRead)) {}
+    CrvnBas::AsRead<BillingRow> billingAsRead;
     Entered<QDate> newMaturity;   // invalid: the loan has no maturity any more
     Entered<QDate> effective;
     Entered<Cents> intPymt, prinPymt, otherPymt, ltFeePymt, escroPmt;
@@ -94,6 +103,10 @@ public:
     // Writes `request` (RenewLoan: all of it or nothing). Once written, the
     // session holds the account's rows as the file does and the posting year
     // a first stamp set; a failed write leaves the session's posting year.
+    // Refused because another writer changed a billing field the renewal
+    // changes too (stage Changed), the answer's description says so naming
+    // the field as the window shows it, and the session holds the rows as
+    // they stand.
     engine::WriteOutcome Save(const RenewalRequest& request);
 
 private:

@@ -53,6 +53,10 @@ RenewalLoadInfo RenewalInfo(const session::RenewalStart& start)
     for (const Bill& bill : start.bills)
         info.bills.push_back(Outstanding(bill));
     info.read = start.bills;
+    info.billingRead = start.billing;
+    info.finalBill = start.finalBill;
+    info.billFreq = b.billFreq;
+    info.dueDay = b.dueDate;
     info.lastUpdt = a.lastUpdt;
     info.accrued = a.unpdInt;
     info.currBal = a.currBal;
@@ -152,6 +156,10 @@ bool TranTabs::RenewLoan(const session::RenewalEntry& entry)
         const engine::WriteOutcome out = renewals.Save(request);
         if (out.written)
             break;
+        // Another writer changed what the renewal was entered over: a
+        // refusal, said as such, not an error.
+        if (out.stage == engine::WriteStage::Changed)
+            return notSaved(out.description);
         const QString lead = RetryLead(out.stage);
         if (lead.isEmpty())
             return notSaved(ErrorText(out));

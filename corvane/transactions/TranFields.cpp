@@ -311,10 +311,12 @@ bool TranTabs::TakeTranField(int index, QWidget* next)
         const double value = *read;
         field->setText(shown);
         t[index] = rt::RoundHalfUp(value, rate ? 4 : 2);
-        accrue = index == T::PrinPymt || rate;
+        // Any amount may decide whether the rate applies from the day after.
+        accrue = true;
     } else if (index == T::TranDescr) {
         field->setText(text);
         t[index] = text;
+        accrue = true;
     } else if (index == T::PostDate) {
         if (!rt::IsDate(text)) {
             field->setText(rt::Format(rt::Today(), u"mm/dd/yyyy"));
@@ -351,10 +353,12 @@ void TranTabs::CalcAccr()
     int32_t days = 0;
     int16_t err = 0;
     const int basis = ShownAccount().intBasis;
-    // The account's rate link takes its rate from the day after, as posted.
+    // The account tab's rate link takes its rate from the day after, as the
+    // write accrues it: the link as shown, dated as the date box shows.
     const double oldRate = AmountValue(t[T::OldRate]);
-    const double newRate = engine::RateFromTheDayAfter(t[T::TranDescr].toString()) ? oldRate
-                                                                                     : AmountValue(t[T::TranRate]);
+    QVariantList shown = t;
+    shown[T::TranDate] = rt::DateValue(txtTran(T::TranDate)->text());
+    const double newRate = engine::RateFromTheDayAfter(shown) ? oldRate : AmountValue(t[T::TranRate]);
     const double interest = AccrueInterest(last.isValid() ? rt::Format(last, u"mm/dd/yyyy") : t[T::LastUpdt].toString(),
                                            txtTran(T::TranDate)->text(), AmountValue(t[T::OldPrin]),
                                            AmountValue(t[T::PrinPymt]), oldRate, newRate, basis,

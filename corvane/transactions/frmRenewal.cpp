@@ -8,6 +8,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/dialogs/frmCalendar.h"
+#include "corvane/engine/DueDates.h"
 #include "corvane/engine/PaymentSplit.h"
 #include "corvane/transactions/frmAutoPost.h"
 #include "corvane/transactions/frmPayBills.h"
@@ -55,7 +56,7 @@ const char* const kAcctCaptions[12] = {
     "Acct. No.: ",
     "Acct. Name: ",
     "Existing Maturity Date: ",
-    "Billed Int. Due thru m/d/yy: ",
+    "Billed Int. Due: ", // "Billed Int. Due thru " + the latest bill's date, when there is one
     "Billed Principal Pymts. Due: ",
     "Billed Other Amounts Due: ",
     "Total Late Fees Due: ",
@@ -129,7 +130,8 @@ void frmRenewal::BuildControls()
         auto* e = new QLineEdit(u"0.00"_s, parent);
         e->setObjectName(name);
         e->setAlignment(Qt::AlignRight);
-        forms::SetTypedLength(e, 14);
+        // The checked reader refuses what the books cannot hold, naming the box.
+        CrvnBas::TakeWholeAmounts(e);
         e->setFixedWidth(forms::TwipsToPixels(1400));
         return e;
     };
@@ -402,23 +404,26 @@ void frmRenewal::GetLoadInfo()
     lblAcctInfo(1)->setText(info_.acctName);
     lblAcctInfo(2)->setText(billing::DateText(info_.maturity));
 
-    // The bill due at maturity carries the whole balance: its principal is
-    // renewed, not billed, and its interest names the maturity date.
+    // The old loan's final bill carries the whole balance: its principal is
+    // renewed, not billed. The billed interest runs through the latest
+    // bill's date (the maturity's, for a final bill made on it).
     Cents* sums = billed_; // interest, principal, other, late fee, escrow
     std::fill(billed_, billed_ + 5, Cents());
     const auto cents = [](double v) { return Cents::Of(v); };
-    QString interestCaption = QString::fromLatin1(kAcctCaptions[3]);
+    QDate billedThru;
     for (const OutstandingBill& b : info_.bills) {
         sums[0] += cents(b.due[PartInterest]);
         sums[2] += cents(b.due[PartOther]);
         sums[3] += cents(b.due[PartLateFee]);
         sums[4] += cents(b.due[PartEscrow]);
-        if (info_.maturity.isValid() && b.billDate == info_.maturity)
-            interestCaption = u"Billed Int. Due thru "_s + rt::Format(info_.maturity, u"m/d/yy") + u": "_s;
-        else
+        if (!info_.finalBill || b.id != *info_.finalBill)
             sums[1] += cents(b.due[PartPrincipal]);
+        if (b.billDate.isValid() && (!billedThru.isValid() || billedThru < b.billDate))
+            billedThru = b.billDate;
     }
-    forms::SetTag(lblAcctInfo(3), interestCaption);
+    forms::SetTag(lblAcctInfo(3), billedThru.isValid()
+                                      ? u"Billed Int. Due thru "_s + rt::Format(billedThru, u"m/d/yy") + u": "_s
+                                      : u"Billed Int. Due: "_s);
     billedTotal_ = Cents();
     for (int k = 0; k < 5; ++k) {
         lblAcctInfo(3 + k)->setText(Standard(sums[k].Value()));
@@ -489,43 +494,40 @@ void frmRenewal::keyPressEvent(QKeyEvent* e)
 
 // ---- The entries' values -----------------------------------------------------------------------
 
-std::optional<Cents> frmRenewal::AmountRule(const QLineEdit* box) const
+session::Entered<Cents> frmRenewal::Reading(const QLineEdit* box) const
 {
-    const QString text = box->text().trimmed();
-    if (text.isEmpty())
-        return Cents();
-    if (box == txtBInfo(B::SchdBal) && chkIntOnly->isChecked() && text.compare(u"N/A"_s, Qt::CaseInsensitive) == 0)
-        return Cents();
-    const std::optional<double> read = rt::ParseCurrency(text);
-    return read ? std::optional(Cents::Of(*read)) : std::nullopt;
+    if (box == txtBInfo(B::SchdBal) && chkIntOnly->isChecked() &&
+        box->text().trimmed().compare(u"N/A"_s, Qt::CaseInsensitive) == 0)
+        return {Cents(), forms::FieldName(box)};
+    return CrvnBas::EnteredAmount(box);
 }
 
 void frmRenewal::ShowAmount(QLineEdit* box, Cents value)
 {
     box->setText(Standard(value.Value()));
-    held_[box] = {box->text(), value};
+    held_[box] = {box->text(), value, QString()};
 }
 
 std::optional<Cents> frmRenewal::TakeAmount(QLineEdit* box)
 {
-    const std::optional<Cents> value = AmountRule(box);
-    held_[box] = {box->text(), value};
-    return value;
+    const session::Entered<Cents> read = Reading(box);
+    held_[box] = {box->text(), read.value, read.why};
+    return read.value;
 }
 
 std::optional<Cents> frmRenewal::Held(const QLineEdit* box) const
 {
-    // A text changed since its value was taken (typed, its leave check not
-    // run yet) is read by the rule now.
-    const auto held = held_.find(box);
-    if (held != held_.end() && held->second.text == box->text())
-        return held->second.value;
-    return AmountRule(box);
+    return AmountEntered(box).value;
 }
 
 session::Entered<Cents> frmRenewal::AmountEntered(const QLineEdit* box) const
 {
-    return {Held(box), forms::FieldName(box)};
+    // A text changed since its value was taken (typed, its leave check not
+    // run yet) is read now.
+    const auto held = held_.find(box);
+    if (held != held_.end() && held->second.text == box->text())
+        return {held->second.value, forms::FieldName(box), held->second.why};
+    return Reading(box);
 }
 
 session::Entered<QDate> frmRenewal::DateEntered(const QLineEdit* box) const
@@ -732,7 +734,9 @@ void frmRenewal::cmdRenew_Click(int Index)
         Refuse(u"The Next Payment Due field must contain a valid date."_s, kIllegal, next);
         return;
     }
-    if (maturity.isValid() && nextDue > maturity) {
+    if (!NextDueAfterTheBills())
+        return;
+    if (maturity.isValid() && rt::DateValue(next->text()) > maturity) {
         Refuse(u"The new Maturity Date is PRIOR to Next Payment Due date ... please make necessary correction."_s,
                kInconsistent, next);
         return;
@@ -740,7 +744,7 @@ void frmRenewal::cmdRenew_Click(int Index)
     // 4. Oldest Due.
     const QDate oldestDue = rt::DateValue(oldest->text());
     if (oldestDue.isValid()) {
-        if (oldestDue > nextDue) {
+        if (oldestDue > rt::DateValue(next->text())) {
             Refuse(u"The Oldest Payment Due cannot be later than the Next Payment Due date ... please make necessary "
                    u"correction."_s,
                    kInconsistent, next);
@@ -772,6 +776,33 @@ void frmRenewal::cmdRenew_Click(int Index)
     done(QDialog::Accepted);
 }
 
+bool frmRenewal::NextDueAfterTheBills()
+{
+    QLineEdit* next = txtBInfo(B::NextDue);
+    // The latest bill that still owes and stays after the renewal.
+    QDate latest;
+    for (const OutstandingBill& b : info_.bills) {
+        if (info_.finalBill && b.id == *info_.finalBill)
+            continue;
+        const bool owes = std::any_of(std::begin(b.due), std::end(b.due), [](double v) { return v >= 0.005; });
+        if (owes && (!latest.isValid() || latest < b.billDate))
+            latest = b.billDate;
+    }
+    QDate due = rt::DateValue(next->text());
+    while (latest.isValid() && due.isValid() && due <= latest) {
+        if (!Confirm(billing::NextDueBeforeABill(due, latest), kInconsistent, next))
+            return false;
+        const QDate after = engine::NextDueAfter(info_.billFreq, info_.dueDay, due);
+        if (!after.isValid() || after <= due) {
+            FocusQuietly(next);
+            return false;
+        }
+        due = after;
+        next->setText(billing::DateText(due));
+    }
+    return true;
+}
+
 // ---- Fields ------------------------------------------------------------------------------------
 
 void frmRenewal::ShowFixed(QLineEdit* field)
@@ -800,23 +831,26 @@ void frmRenewal::txtRenew_GotFocus(int Index)
 void frmRenewal::txtBInfo_GotFocus(int Index)
 {
     QLineEdit* field = txtBInfo(Index);
-    if (Index == B::NextDue || Index == B::LastDue) {
+    // Autopost and Bill Post serve the paid amounts alone, however the focus
+    // came here (a key, a click, Transfer).
+    ShowPostButtons(false);
+    if (Index == B::NextDue || Index == B::LastDue)
         field->setText(field->text().trimmed());
-        ShowPostButtons(false);
-    } else {
+    else
         ShowFixed(field);
-    }
     OldFieldText = field->text();
     FocusCtl = field;
 }
 
 void frmRenewal::chk_GotFocus(QCheckBox* box)
 {
+    ShowPostButtons(false);
     FocusCtl = box;
 }
 
 void frmRenewal::chkChgLtFees_GotFocus()
 {
+    ShowPostButtons(false);
     if (!info_.lateFeesOn) {
         chkChgLtFees->setEnabled(false);
         forms::FocusNextInWalk(focusWidget());
@@ -899,7 +933,7 @@ void frmRenewal::txtRenew_LostFocus(int Index)
             ShowAmount(field, *value);
         } else {
             // A text that is no amount holds no value: the box keeps it and the focus.
-            forms::Beep();
+            CrvnBas::ShowAmountRefused(field, CrvnBas::ReadAmount(field->text()));
             Fail(field);
             return;
         }
@@ -943,7 +977,7 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
     const std::optional<Cents> taken = TakeAmount(field);
     if (!taken) {
         // A text that is no amount holds no value: the box keeps it and the focus.
-        forms::Beep();
+        CrvnBas::ShowAmountRefused(field, CrvnBas::ReadAmount(field->text()));
         Fail(field);
         return;
     }
@@ -985,7 +1019,7 @@ void frmRenewal::txtBInfo_LostFocus(int Index)
 
 session::RenewalEntry frmRenewal::Entries() const
 {
-    session::RenewalEntry e;
+    session::RenewalEntry e(CrvnBas::AsRead<CrvnBas::BillingRow>::Of(info_.billingRead));
     e.newMaturity = DateEntered(txtRenew(0));
     e.effective = DateEntered(txtRenew(1));
     e.intPymt = AmountEntered(txtRenew(kPaidInterest));

@@ -46,6 +46,13 @@ struct RenewalLoadInfo
     QDate maturity;                      // BILLING MatyDate
     std::vector<OutstandingBill> bills;  // in the order of their positions
     std::vector<CrvnBas::Bill> read;     // the same bills as read, for the payment's check of its chosen bills
+    // The old loan's final bill among them (its id), the one the renewal
+    // drops; none when the bill run made none.
+    std::optional<long long> finalBill;
+    // The billing row as read: the renewal writes what the user changes over
+    // the row as it stands then.
+    CrvnBas::BillingRow billingRead;
+    int billFreq = 0, dueDay = 0;        // BILLING BillFreq and DueDate: one period on from Next Due
     QDate lastUpdt;                      // LNCUST LastUpdt
     rt::Cents accrued, currBal, otherDue; // LNCUST UnpdInt, CurrBal, OtherDue
     bool escrowAccount = false;
@@ -140,10 +147,14 @@ private:
     void RecomputeEscrow();
     // A field taking the focus shows its value in "Fixed" format.
     void ShowFixed(QLineEdit* field);
-    // The amount rule of `box` on its text: empty is 0.00, an amount of
-    // currency its value; "N/A" in Scheduled Prin Bal is no scheduled balance
-    // (0.00) on an interest-only loan; any other text none.
-    std::optional<rt::Cents> AmountRule(const QLineEdit* box) const;
+    // What `box` holds by the one checked reader of amount boxes
+    // (CrvnBas::EnteredAmount); "N/A" in Scheduled Prin Bal is no scheduled
+    // balance (0.00) on an interest-only loan.
+    session::Entered<rt::Cents> Reading(const QLineEdit* box) const;
+    // Next Due on or before an outstanding bill that stays after the
+    // renewal: asked as the billing tab asks, each Yes one period on. False
+    // (the focus in Next Due) when the user keeps it.
+    bool NextDueAfterTheBills();
     // Shows `value` in `box` ("Standard") and holds it.
     void ShowAmount(QLineEdit* box, rt::Cents value);
     // The box's rule run on its text now; what it gives is held.
@@ -171,6 +182,7 @@ private:
     {
         QString text;
         std::optional<rt::Cents> value;
+        QString why; // why the reader refused the text
     };
     std::map<const QLineEdit*, HeldAmount> held_;
     forms::FieldEditing* editing_ = nullptr;

@@ -163,12 +163,20 @@ protected:
         SelectAccount("R1");
         Prefs.AutoDelPaidBills = true;
     }
+    // The billing row as the file holds it, as the renewal window reads it.
+    CrvnBas::BillingRow BillingAsRead() const
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        const CrvnBas::BillingRow row = *CrvnBas::tables::ReadBilling(db, QStringLiteral("R1"));
+        db.Close();
+        return row;
+    }
     // Paid with the renewal: 100.00 interest and 20.00 late fees; then 120.00
     // a month, interest only, from 01/31/2009.
-    static session::RenewalEntry Entries()
+    session::RenewalEntry Entries() const
     {
         const auto amount = [](double v) { return session::Entered<rt::Cents>{rt::Cents::Of(v), QString()}; };
-        session::RenewalEntry e;
+        session::RenewalEntry e(CrvnBas::AsRead<CrvnBas::BillingRow>::Of(BillingAsRead()));
         e.newMaturity = {QDate(2013, 12, 31), QString()};
         e.effective = {QDate(2008, 12, 31), QString()};
         e.intPymt = amount(100);

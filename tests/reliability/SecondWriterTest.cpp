@@ -328,12 +328,12 @@ void Type(AccountEntry& e, int column, const QVariant& value)
             b.entered.value = value;
 }
 
-// The renewal window's entry: nothing paid, renewed to 05/12/2012 from
-// Next Due 08/12/2007, effective `effective`.
-RenewalEntry Renewing(const QDate& effective)
+// The renewal window's entry over the billing row it read (`read`): nothing
+// paid, renewed to 05/12/2012 from Next Due 08/12/2007, effective `effective`.
+RenewalEntry Renewing(const QDate& effective, const BillingRow& read)
 {
     const auto amount = [](double v, const char* box) { return Entered<Cents>{C(v), QString::fromLatin1(box)}; };
-    RenewalEntry e;
+    RenewalEntry e(AsRead<BillingRow>::Of(read));
     e.newMaturity = {QDate(2012, 5, 12), QStringLiteral("New Maturity Date")};
     e.effective = {effective, QStringLiteral("Effective Trans. Date")};
     e.intPymt = amount(0, "Interest Paid with Renewal");
@@ -417,7 +417,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         return [=](SecondWriterTest& t) -> Write {
             RenewalController renewals(t.Session(), t.db_);
             const std::optional<RenewalStart> start = renewals.Start(kJun15);
-            RenewalEntry entry = Renewing(kJun15);
+            RenewalEntry entry = Renewing(kJun15, start->billing);
             entry.intPymt.value = C(interest);
             entry.prinPymt.value = C(principal);
             entry.chosenBills = chosen;
@@ -576,6 +576,31 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         return Of(AccountsController::Reactivate(db, kAcct, link, kJun20, 2007, kJun20));
     };
     const auto reinstatement = [=](SecondWriterTest& t) -> Write { return [&t, reinstate] { return reinstate(t.db_); }; };
+    // The renewal as the window entered it over the billing row it read,
+    // its periodic payment `perPymt` (475.00: as read).
+    const auto renewalPaying = [](double perPymt) {
+        return [=](SecondWriterTest& t) -> Write {
+            const std::optional<RenewalStart> start = RenewalController(t.Session(), t.db_).Start(kJun15);
+            RenewalEntry entry = Renewing(kJun15, start->billing);
+            entry.perPymt.value = C(perPymt);
+            return [&t, entry] {
+                RenewalController later(t.Session(), t.db_);
+                auto prepared = later.Prepare(entry, QDateTime(kJun15, QTime(15, 0)));
+                auto& request = std::get<RenewalRequest>(prepared);
+                BillSettings settings;
+                settings.deletePaid = true;
+                settings.today = kJun15;
+                TransactionController(t.Session(), t.db_).PlanBillPayment(request.payment, request.paid, settings,
+                                                                          nullptr);
+                return Of(later.Save(request));
+            };
+        };
+    };
+    const auto billingSet = [](const char* set) {
+        return [=](SecondWriterTest& t) {
+            t.other_.Execute(QStringLiteral("UPDATE BILLING SET ") + QLatin1String(set));
+        };
+    };
 
     const Case cases[] = {
         {"account tab save, a posting since", nullptr,
@@ -710,6 +735,41 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         {"renewal, the chosen bill paid since", matured,
          [=](SecondWriterTest& t) { return renewal({billId(t.db_)}, 75, 400)(t); }, payBill, Result::Refused,
          "06/12/2007", nullptr},
+        // The renewal's terms over the billing row as it stands.
+        {"renewal, the periodic payment the renewal changes changed since", matured, renewalPaying(500),
+         billingSet("PerPymt = 600, BillAmt = 600"), Result::Refused, "\"Periodic pymt\"",
+         [](SecondWriterTest& t) { EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->perPymt, C(600)); }},
+        {"renewal, the payment and late fees changed since, not by the renewal", matured, renewalPaying(475),
+         billingSet("PerPymt = 600, BillAmt = 600, ChgLtFees = 0"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
+             EXPECT_EQ(b.perPymt, C(600));
+             EXPECT_EQ(b.billAmt, C(600));
+             EXPECT_FALSE(b.chgLtFees);
+             EXPECT_EQ(b.matyDate, QDate(2012, 5, 12));
+             EXPECT_EQ(b.nextDue, QDate(2007, 8, 12));
+         }},
+        {"renewal, a bill added since", matured, renewalPaying(475),
+         [](SecondWriterTest& t) {
+             engine::BillSave save{AsRead<Bill>::NewRow()};
+             save.bill.acctNum = kAcct;
+             save.bill.billDate = QDate(2007, 7, 20);
+             save.bill.billOther = C(20);
+             ASSERT_TRUE(engine::SaveBill(t.other_, save).written);
+         },
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             // The hand-made bill is no final bill: it stays, and so do its dues.
+             std::vector<QDate> left;
+             for (const Bill& b : tables::ReadBills(t.db_, kAcct))
+                 left.push_back(b.billDate);
+             EXPECT_EQ(left, (std::vector<QDate>{kJun12, QDate(2007, 7, 20)}));
+             const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
+             EXPECT_EQ(b.otherDue, C(20));
+             EXPECT_EQ(b.intDue, C(75));
+             EXPECT_EQ(b.prinDue, C(400));
+             EXPECT_EQ(b.matyDate, QDate(2012, 5, 12));
+         }},
         // The account tabs' save, with what they read: a field both changed,
         // another field (the money a payment changed among them), the
         // contact row deleted or added.

@@ -320,4 +320,47 @@ TEST_F(AccountRateTest, RefusedRateLinkWritesNothing)
     EXPECT_EQ(db_.TransactionDepth(), 0);
 }
 
+// The day-after rule belongs to the account tab's rate link, told by what its
+// row holds: described as that link, no amounts, dated its predecessor's
+// accrual date. 28,800.00 from 7 to 7.25 % on 365/360, accrued to 10/06/2026:
+// that link accrues nothing; any other link (another description, an amount
+// paid, a later date) accrues as every link does, its last day at its rate,
+// whatever its description says.
+TEST(AccountRateLink, DayAfterRuleIsTheAccountLinksAlone)
+{
+    const QDate oct6(2026, 10, 6), oct16(2026, 10, 16);
+    const auto link = [&](const char* descr, const QDate& date, double intPymt) {
+        Link t;
+        t.tranDate = date;
+        t.tranDescr = QString::fromLatin1(descr);
+        t.intPymt = Cents::Of(intPymt);
+        t.lastUpdt = oct6;
+        t.oldPrin = Cents::Of(28800);
+        t.oldRate = 7;
+        t.tranRate = 7.25;
+        return t;
+    };
+    const auto interest = [](const Link& t) { return Cents::Of(AccrueLink(t, 1).interest); };
+    const char* const account = "RATE CHANGED ON ACCOUNT INFO";
+    // The account tab's link: no amounts, dated the last accrual.
+    EXPECT_TRUE(RateFromTheDayAfter(link(account, oct6, 0)));
+    EXPECT_EQ(interest(link(account, oct6, 0)), Cents());
+    // The same day priced again at 7.25 %: -5.60 + 5.80.
+    EXPECT_EQ(interest(link("NEW RATE", oct6, 0)), Cents::Of(0.20));
+    struct Case {
+        const char* name;
+        QDate date;
+        double intPymt;
+    };
+    const Case others[] = {{"an amount paid", oct6, 10}, {"a later date", oct16, 0}, {"both", oct16, 10}};
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RateFromTheDayAfter(link(account, c.date, c.intPymt)));
+        EXPECT_EQ(interest(link(account, c.date, c.intPymt)), interest(link("NEW RATE", c.date, c.intPymt)));
+        QVariantList row(CrvnBas::col::LNTRAN::Count);
+        link(account, c.date, c.intPymt).IntoRow(row);
+        EXPECT_FALSE(RateFromTheDayAfter(row));
+    }
+}
+
 } // namespace

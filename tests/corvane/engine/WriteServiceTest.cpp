@@ -1194,8 +1194,8 @@ TEST_F(WriteServiceTest, OpenAndCorrectAnAccount)
 //   03/31/2005  other 75.00                      kept, still owed
 //   05/31/2005  nothing left (paid, kept)        kept
 //   06/30/2005  interest 600.00, principal 5,000.00   the old maturity: dropped
-// The billing row takes the renewal's terms (maturity 06/30/2010, billed 50.00
-// interest only, Next Due 07/31/2005) and dues summed from the bills left:
+// The billing row takes the renewal's terms (maturity 06/30/2010, 50.00 a
+// period billed interest only, Next Due 07/31/2005) and dues summed from the bills left:
 // other 75.00, the rest 0.00; LastDue 03/31/2005, the oldest still owed; its
 // escrow due (12.50) stays. With the 03/31 bill paid too, LastDue is Next Due.
 TEST_F(WriteServiceTest, RenewDropsTheOldMaturityAndResumsTheDues)
@@ -1232,12 +1232,9 @@ TEST_F(WriteServiceTest, RenewDropsTheOldMaturityAndResumsTheDues)
             db_.ExecuteScript(c.trigger);
         const BillingRow before = *tables::ReadBilling(db_, acct);
 
-        LoanRenewal renewal;
-        renewal.acctNum = acct;
-        renewal.oldMaturity = jun30;
-        renewal.terms = before;
+        LoanRenewal renewal{acct, jun30, AsRead<BillingRow>::Of(before), before};
         renewal.terms.matyDate = QDate(2010, 6, 30);
-        renewal.terms.billAmt = C(50);
+        renewal.terms.perPymt = C(50); // billed: the payment and no escrow
         renewal.terms.intOnly = true;
         renewal.terms.nextDue = jul31;
         renewal.terms.escroDue = C(99); // not the renewal's to set

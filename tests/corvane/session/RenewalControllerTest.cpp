@@ -65,11 +65,12 @@ protected:
     // The renewal as the window hands it over: effective at the maturity,
     // renewed to 06/30/2010, 60.00 interest, 400.00 principal and 25.00
     // escrow paid, oldest first; then 300.00 a month with 20.00 insurance
-    // and 10.00 tax escrow from 07/15/2007, a scheduled balance of 9,600.00.
-    static RenewalEntry Entry()
+    // and 10.00 tax escrow from 07/15/2007, a scheduled balance of 9,600.00;
+    // entered over the billing row as the session holds it (none: a new row).
+    RenewalEntry Entry() const
     {
         const auto amount = [](double v, const char* box) { return Entered<Cents>{C(v), QString::fromLatin1(box)}; };
-        RenewalEntry e;
+        RenewalEntry e(session_.billing ? AsRead<BillingRow>::Of(*session_.billing) : AsRead<BillingRow>::NewRow());
         e.newMaturity = {QDate(2010, 6, 30), QStringLiteral("New Maturity Date")};
         e.effective = {QDate(2007, 6, 30), QStringLiteral("Effective Trans. Date")};
         e.intPymt = {C(60), kInterestBox};
@@ -368,7 +369,8 @@ TEST_F(RenewalControllerTest, BilledAmountTakesEachEscrow)
 // 5,000.00 at 12 % on 365/365, maturity and Next Due 06/20/2007, nothing
 // scheduled. The bill run of 07/10/2007 accrued the 20 days since 06/20
 // (5,000.00 x 12 % x 20 / 365 = 32.88) and made the final bill dated 07/10
-// (32.88 interest, 5,000.00 principal); the billing row owes both, oldest due
+// (32.88 interest, 5,000.00 principal; recorded under 06/20 marked " [M]",
+// no history kept); the billing row owes both, oldest due
 // 07/10. Renewed effective 07/10 to 06/20/2010 with the 32.88 interest paid
 // and Next Due 08/20/2007: the link accrues nothing (same day, nothing paid
 // off), the interest is paid, the final bill is paid down to its principal
@@ -390,6 +392,10 @@ TEST_F(RenewalControllerTest, FinalBillMadeAfterTheMaturityLeaves)
     db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
                 "VALUES (?, ?, 32.88, 5000, 0, 0, 0)",
                 {acct, jul10});
+    // The run recorded it among its bills under the maturity, marked.
+    db_.Execute("INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, BillEscr) VALUES "
+                "(?, 'MATURED, WORKED       [M]', ?, 32.88, 5000, 0, 0)",
+                {acct, jun20});
     session_.CurAcctNum = acct;
     session_.LoadAccount(db_, acct);
 
@@ -450,19 +456,21 @@ TEST_F(RenewalControllerTest, BillsThatAreNotTheFinalBillStay)
         QDate billDate;
         double billInt, billPrin, billOther;
         // What the run kept: its link, and its rows (BILLPRTD, with `history`
-        // BILLHIST too) under the due date, named with the mark.
+        // BILLHIST too) under the due date, named with the mark, with the
+        // amounts of the bill it made.
         QDate runLink, runRowDue;
         const char* runRowName;
+        double runInt, runPrin;
         bool history;
         QDate renewedTo, newNextDue;
     };
     const Case cases[] = {
         {"final bill paid and gone", "F01", 4000, 12, 0, QDate(2007, 6, 20), QDate(2007, 7, 10),
          QDate(2007, 7, 20), 0, 0, 0, 75, QDate(2007, 7, 15), 0, 0, 75, QDate(2007, 7, 10), QDate(2007, 6, 20),
-         "MATURED, WORKED       [M]", false, QDate(2010, 6, 20), QDate(2007, 8, 20)},
+         "MATURED, WORKED       [M]", 32.88, 5000, false, QDate(2010, 6, 20), QDate(2007, 8, 20)},
         {"maturity moved back before a bill", "F02", 212500, 8, 1, QDate(2026, 12, 5), QDate(2026, 12, 10),
          QDate(2027, 1, 10), 1417.22, 1417.22, 2500, 0, QDate(2026, 12, 10), 1417.22, 2500, 0,
-         QDate(2026, 12, 10), QDate(2026, 12, 10), "MATURED, WORKED", true, QDate(2027, 12, 5),
+         QDate(2026, 12, 10), QDate(2026, 12, 10), "MATURED, WORKED", 1417.22, 2500, true, QDate(2027, 12, 5),
          QDate(2027, 1, 10)},
     };
     for (const Case& c : cases) {
@@ -483,7 +491,7 @@ TEST_F(RenewalControllerTest, BillsThatAreNotTheFinalBillStay)
                 continue;
             db_.Execute(QStringLiteral("INSERT INTO ") + QLatin1String(table) +
                             " (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther) VALUES (?, ?, ?, ?, ?, ?)",
-                        {acct, QString::fromLatin1(c.runRowName), c.runRowDue, c.billInt, c.billPrin, c.billOther});
+                        {acct, QString::fromLatin1(c.runRowName), c.runRowDue, c.runInt, c.runPrin, 0.0});
         }
         db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, MatyDate, NextDue, "
                     "LastDue, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, SchdBal, ChgLtFees, BillAmt, PerPymt) "
@@ -518,6 +526,163 @@ TEST_F(RenewalControllerTest, BillsThatAreNotTheFinalBillStay)
         EXPECT_EQ(b.otherDue, C(c.otherDue));
         EXPECT_EQ(b.lastDue, c.billDate);
         EXPECT_EQ(out.deleted, 0);
+    }
+}
+
+// The renewal's terms go over the billing row as it stands when written:
+// another Corvane writes the billing row of the matured loan (450.00 a month,
+// no late fees, maturity 06/30/2007) after the window read it and before the
+// renewal is written. What the user left as read keeps the other's value;
+// what the user changed goes over a different field the other changed; a
+// field both changed stops the renewal naming it, and nothing is written.
+//   terms untouched: the other's 12,000.00 payment and billed amount and its
+//     late fees stand beside the renewal's maturity and Next Due.
+//   a different field: the user's 300.00 beside the other's late fees.
+//   the same field: both changed the periodic payment.
+//   the maturity: the other moved it to 12/31/2007; the renewal, which
+//     changes it, was entered over 06/30.
+TEST_F(RenewalControllerTest, TermsGoOverTheBillingRowAsItStands)
+{
+    struct Case {
+        const char* name;
+        const char* other; // the other Corvane's write
+        double perPymt;    // the renewal's periodic payment (450.00: as read)
+        bool written;
+        double perPymtAfter, billAmtAfter;
+        bool lateFeesAfter;
+        const char* named; // the box a refusal names
+    };
+    const Case cases[] = {
+        {"terms untouched", "UPDATE BILLING SET PerPymt = 12000, BillAmt = 12000, ChgLtFees = 1", 450, true, 12000,
+         12000, true, nullptr},
+        {"a different field", "UPDATE BILLING SET ChgLtFees = 1", 300, true, 300, 300, true, nullptr},
+        {"the same field", "UPDATE BILLING SET PerPymt = 12000, BillAmt = 12000", 300, false, 0, 0, false,
+         "\"Periodic pymt\""},
+        {"the maturity", "UPDATE BILLING SET MatyDate = '2007-12-31'", 450, false, 0, 0, false,
+         "\"Existing Maturity Date\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("T%1").arg(&c - cases);
+        Matured(acct, false);
+        // The window reads the rows, the user enters the renewal.
+        const std::optional<RenewalStart> start = RenewalController(session_, db_).Start(QDate(2007, 7, 1));
+        ASSERT_TRUE(start);
+        // Start read the rows again: the entry is made over them.
+        RenewalEntry entry = Entry();
+        entry.perPymt.value = C(c.perPymt);
+        entry.chgLtFees = start->billing.chgLtFees;
+        {
+            dao::Database other = dao::Database::Open(path_);
+            other.Execute(QString::fromLatin1(c.other));
+            other.Close();
+        }
+        const QStringList before = Rows(db_, acct);
+        RenewalController renewals(session_, db_);
+        auto prepared = renewals.Prepare(entry, QDateTime(QDate(2007, 7, 1), QTime(9, 0)));
+        auto* request = std::get_if<RenewalRequest>(&prepared);
+        ASSERT_NE(request, nullptr);
+        BillSettings settings;
+        settings.deletePaid = true;
+        settings.today = QDate(2007, 7, 1);
+        TransactionController(session_, db_).PlanBillPayment(request->payment, request->paid, settings, nullptr);
+        const engine::WriteOutcome out = renewals.Save(*request);
+        EXPECT_EQ(out.written, c.written) << out.description.toStdString();
+        const BillingRow b = *tables::ReadBilling(db_, acct);
+        if (!c.written) {
+            EXPECT_EQ(out.stage, engine::WriteStage::Changed);
+            EXPECT_TRUE(out.description.contains(QString::fromLatin1(c.named))) << out.description.toStdString();
+            EXPECT_EQ(Rows(db_, acct), before);
+            // The session holds the row as it stands.
+            EXPECT_EQ(session_.billing->perPymt, b.perPymt);
+            EXPECT_EQ(session_.billing->matyDate, b.matyDate);
+            continue;
+        }
+        EXPECT_EQ(b.matyDate, QDate(2010, 6, 30));
+        EXPECT_EQ(b.nextDue, QDate(2007, 7, 15));
+        EXPECT_EQ(b.perPymt, C(c.perPymtAfter));
+        EXPECT_EQ(b.billAmt, C(c.billAmtAfter));
+        EXPECT_EQ(b.chgLtFees, c.lateFeesAfter);
+        EXPECT_EQ(b.schdBal, C(9600));
+    }
+}
+
+// The final bill the renewal drops is the one the bill run recorded as the
+// maturity bill; a bill the run recorded as a regular bill, or one added by
+// hand, stays. Monthly on the 1st, maturity moved back to 12/01/2026 after
+// the run billed 12/01/2026 and 01/01/2027 under a later maturity (189.33
+// interest and 463.35 principal each). Renewed to 12/01/2031 with nothing
+// paid, effective on the last accrual (12/01/2026).
+//   recorded as regular bills (history rows with the plain name): both stay.
+//   the 12/01 bill recorded marked " [M]" under the maturity: it leaves.
+//   no record at all (no history, an older book): the bill dated on the
+//     maturity leaves, the later one stays.
+//   the run kept records but none of a 12/01 bill (added by hand): both stay.
+TEST_F(RenewalControllerTest, TheFinalBillIsTheOneTheRunRecorded)
+{
+    struct Case {
+        const char* name;
+        // The run's rows (BILLHIST) for 12/01/2026 and 01/01/2027: "" none,
+        // "plain", or "M" (12/01 only).
+        const char* dec;
+        const char* jan;
+        std::vector<QDate> left;
+    };
+    const QDate dec1(2026, 12, 1), jan1(2027, 1, 1), nov1(2026, 11, 1);
+    const Case cases[] = {
+        {"recorded as regular bills", "plain", "plain", {dec1, jan1}},
+        {"recorded as the maturity bill", "M", "plain", {jan1}},
+        {"no record at all", "", "", {jan1}},
+        {"the run's records, none of the 12/01 bill", "", "plain", {dec1, jan1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QStringLiteral("M%1").arg(&c - cases);
+        db_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, OrigAmt, CurrBal, OrigRate, CurrRate, IntBasis, NoteDate, "
+                    "LastUpdt, LastPayDt, LastTranDt, UnpdInt, IntPdLf, IntPdYTD, OtherDue, OtherPdLf, RateIndx, "
+                    "LFDue, LFPdYTD, LFPdLf, Floating, ActiveAC, EscrowAC, EscroBal) VALUES (?, 'MONTHLY, MAY', "
+                    "50000, 50000, 4.5, 4.5, 0, ?, ?, ?, ?, 378.66, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0)",
+                    {acct, QDate(2020, 11, 1), dec1, nov1, dec1});
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, MatyDate, NextDue, "
+                    "LastDue, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, SchdBal, ChgLtFees, BillAmt, PerPymt) "
+                    "VALUES (?, 'MONTHLY, MAY', 'MONTHLY, MAY', 2, 1, ?, ?, ?, 378.66, 926.70, 0, 0, 0, 0, 0, "
+                    "652.68, 652.68)",
+                    {acct, dec1, dec1, dec1});
+        for (const QDate& d : {dec1, jan1}) {
+            db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
+                        "VALUES (?, ?, 189.33, 463.35, 0, 0, 0)",
+                        {acct, d});
+            const QString kind = QString::fromLatin1(d == dec1 ? c.dec : c.jan);
+            if (kind.isEmpty())
+                continue;
+            db_.Execute("INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, BillEscr) "
+                        "VALUES (?, ?, ?, 189.33, 463.35, 0, 0)",
+                        {acct, kind == QLatin1String("M") ? QStringLiteral("MONTHLY, MAY         [M]") : QStringLiteral("MONTHLY, MAY"), d});
+        }
+        session_.CurAcctNum = acct;
+        session_.LoadAccount(db_, acct);
+
+        RenewalEntry entry = Entry();
+        entry.newMaturity.value = QDate(2031, 12, 1);
+        entry.effective.value = dec1;
+        entry.intPymt.value = C(0);
+        entry.prinPymt.value = C(0);
+        entry.escroPmt.value = C(0);
+        entry.nextDue.value = QDate(2027, 2, 1);
+        entry.lastDue.value = dec1;
+        entry.schdBal.value = C(0);
+        entry.perPymt.value = C(652.68);
+        const engine::WriteOutcome out = Renew(entry, QDateTime(dec1, QTime(15, 0)));
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+
+        std::vector<QDate> left;
+        for (const Bill& b : tables::ReadBills(db_, acct))
+            left.push_back(b.billDate);
+        EXPECT_EQ(left, c.left);
+        const BillingRow b = *tables::ReadBilling(db_, acct);
+        EXPECT_EQ(b.intDue, C(189.33 * double(c.left.size())));
+        EXPECT_EQ(b.prinDue, C(463.35 * double(c.left.size())));
+        EXPECT_EQ(b.lastDue, c.left.front());
     }
 }
 

@@ -49,6 +49,13 @@ protected:
     void SetUp() override
     {
         BillPayTest::SetUp();
+        MakeRenewalBook();
+    }
+
+    // R1's book, opened in a new main window (the one before closed).
+    void MakeRenewalBook()
+    {
+        Stop();
         MakeBook({Row{{"AcctNum", "R1"}, {"AcctName", "RENEW, RAY"}, {"OrigAmt", 10000.0}, {"CurrBal", 10000.0},
                       {"OrigRate", 6.0}, {"CurrRate", 6.0}, {"IntBasis", 0}, {"NoteDate", "2000-06-30"},
                       {"LastUpdt", "2005-05-31"}, {"UnpdInt", 0.0}, {"Floating", 0}, {"ActiveAC", 1},
@@ -61,21 +68,33 @@ protected:
                    "1250, 10000, 75, 500, 0, 600, 600, 1, 1, 1, 2, ?)",
                    {DueDay()});
         InsertBills(db, "R1", StoredBills());
+        StoreMore(db);
         db.Close();
         Open(db_path_);
         Activate();
         SelectAccount("R1");
         Prefs.AutoDelPaidBills = true;
     }
+    // Further rows of the book, written before it is opened.
+    virtual void StoreMore(dao::Database&) {}
+
+    // The billing row as the file holds it, as the renewal window reads it.
+    CrvnBas::BillingRow BillingAsRead() const
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        const CrvnBas::BillingRow row = *CrvnBas::tables::ReadBilling(db, QStringLiteral("R1"));
+        db.Close();
+        return row;
+    }
 
     // The worked example as the window hands it over (its Scheduled Prin Bal
     // "N/A", no scheduled balance on an interest-only loan).
-    static RenewalEntry Example()
+    RenewalEntry Example() const
     {
         const auto amount = [](double v, const char* box) {
             return Entered<rt::Cents>{rt::Cents::Of(v), QString::fromLatin1(box)};
         };
-        RenewalEntry e;
+        RenewalEntry e(CrvnBas::AsRead<CrvnBas::BillingRow>::Of(BillingAsRead()));
         e.newMaturity = {QDate(2010, 6, 30), "New Maturity Date"};
         e.effective = {QDate(2005, 6, 30), "Effective Trans. Date"};
         e.intPymt = amount(1200, "Interest Paid with Renewal");
@@ -814,6 +833,222 @@ TEST_F(RenewalWindowTest, TheWindowWalksInScreenOrder)
     });
     ClickBillsDue(W());
     script.Verify();
+}
+
+// The renewal writes its billing terms over the row as it stands: while the
+// window is open, another program writes R1's billing row (a second
+// connection). Renewed to 06/30/2010 from Next Due 07/31/2005, nothing paid.
+//   terms left as read: the other's periodic payment and billed amount of
+//     12,000.00 and its late fees off stand beside the new maturity.
+//   the payment changed by both: the user unticks "Bill Interest ONLY" and
+//     types 650.00, the other wrote 12,000.00: refused naming the box,
+//     nothing written.
+TEST_F(RenewalTest, TermsGoOverWhatAnotherProgramWroteOrRefuseNamingTheField)
+{
+    struct Case {
+        const char* name;
+        const char* typedPayment; // nullptr: left as read
+        bool written;
+    };
+    const Case cases[] = {{"terms left as read", nullptr, true}, {"the payment changed by both", "650", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRenewalBook();
+        const size_t linksBefore = Links("R1").size();
+        QStringList rowsBefore;
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+                .Dialog("frmRenewal", [&](QDialog& d) {
+                    frmRenewal& r = Window(d);
+                    if (c.typedPayment) {
+                        testing_support::Click(r.chkIntOnly);
+                        TypeInto(r.txtBInfo(B::PerPymt), c.typedPayment);
+                        Press(Qt::Key_Tab);
+                    }
+                    TypeInto(r.txtRenew(0), "6/30/10");
+                    TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                    dao::Database other = dao::Database::Open(db_path_);
+                    other.Execute("UPDATE BILLING SET PerPymt = 12000, BillAmt = 12000, ChgLtFees = 0 "
+                                  "WHERE AcctNum = 'R1'");
+                    other.Close();
+                    rowsBefore = FileRows();
+                    testing_support::Click(r.cmdRenew(0));
+                });
+            if (c.written)
+                script.MsgBox("Renewal complete!", Contains("Your Loan Renewal data has been saved"), forms::vbOK);
+            else
+                script.MsgBox("Data was not saved...", Contains("in \"Periodic pymt\", which this renewal changes too"),
+                              forms::vbOK);
+            ClickBillsDue(W());
+        }
+        const QVariantList b = Billing();
+        if (!c.written) {
+            EXPECT_EQ(FileRows(), rowsBefore);
+            EXPECT_EQ(Links("R1").size(), linksBefore);
+            EXPECT_EQ(Mode(), RecModeView);
+            continue;
+        }
+        EXPECT_EQ(Links("R1").size(), linksBefore + 1);
+        EXPECT_EQ(rt::DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+        EXPECT_EQ(rt::DateValue(b[B::NextDue]), QDate(2005, 7, 31));
+        EXPECT_DOUBLE_EQ(b[B::PerPymt].toDouble(), 12000);
+        EXPECT_DOUBLE_EQ(b[B::BillAmt].toDouble(), 12000);
+        EXPECT_FALSE(b[B::ChgLtFees].toBool());
+    }
+}
+
+// A Next Due on or before an outstanding bill that stays is asked about as
+// the billing tab asks: Next Due typed 05/31/2005, the date of an unpaid
+// bill (the 06/30 bill is the old maturity's, which the renewal drops). No
+// keeps the window open on Next Due with nothing written; Yes moves it one
+// period on, to 06/30/2005, and the renewal is written with it.
+TEST_F(RenewalTest, NextDueOnAnOutstandingBillIsAskedAbout)
+{
+    const QString question = "The computed 'Next Payment Due' date - 05/31/2005 - is prior to an outstanding bill "
+                             "for 05/31/2005 ...\r\n\r\nDo you want me advance the Next Payment Due date to the next "
+                             "scheduled payment date?\r\n";
+    for (const int answer : {forms::vbNo, forms::vbYes}) {
+        SCOPED_TRACE(answer == forms::vbYes ? "Yes" : "No");
+        MakeRenewalBook();
+        const QStringList before = FileRows();
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+                .Dialog("frmRenewal", [&](QDialog& d) {
+                    frmRenewal& r = Window(d);
+                    TypeInto(r.txtRenew(0), "6/30/10");
+                    TypeInto(r.txtBInfo(B::NextDue), "05/31/2005");
+                    {
+                        ModalScript ask;
+                        ask.MsgBox("Inconsistent dates...", Exact(question), answer);
+                        testing_support::Click(r.cmdRenew(0));
+                        ask.Verify();
+                    }
+                    if (answer == forms::vbYes)
+                        return;
+                    EXPECT_EQ(forms::Tag(&r), "");
+                    EXPECT_TRUE(r.isVisible());
+                    EXPECT_EQ(QApplication::focusWidget(), r.txtBInfo(B::NextDue));
+                    EXPECT_EQ(r.txtBInfo(B::NextDue)->text(), "05/31/2005");
+                    ModalScript discard;
+                    discard.MsgBox("Please confirm action...", Exact(kDiscard), forms::vbYes);
+                    testing_support::Click(r.cmdRenew(2));
+                });
+            if (answer == forms::vbYes)
+                script.MsgBox("Renewal complete!", Contains("Your Loan Renewal data has been saved"), forms::vbOK);
+            ClickBillsDue(W());
+        }
+        if (answer == forms::vbNo) {
+            EXPECT_EQ(FileRows(), before);
+            continue;
+        }
+        const QVariantList b = Billing();
+        EXPECT_EQ(rt::DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+        EXPECT_EQ(rt::DateValue(b[B::NextDue]), QDate(2005, 6, 30));
+    }
+}
+
+// Bills the bill run recorded as regular bills stay with the renewal: R1's
+// four bills, each with its history row under its own date and the plain
+// name (the maturity was moved back onto the last of them). The window bills
+// the 06/30 bill's 10,000.00 principal like any other, and the renewal
+// (nothing paid, Next Due 07/31/2005) keeps every bill and its dues.
+class RenewalRecordedTest : public RenewalTest
+{
+protected:
+    void StoreMore(dao::Database& db) override
+    {
+        for (const auto& [date, interest, principal, other] :
+             {std::tuple{QDate(2005, 3, 31), 0.0, 0.0, 75.0}, std::tuple{QDate(2005, 4, 30), 600.0, 0.0, 0.0},
+              std::tuple{QDate(2005, 5, 31), 600.0, 0.0, 0.0}, std::tuple{QDate(2005, 6, 30), 50.0, 10000.0, 0.0}})
+            db.Execute("INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, BillEscr) "
+                       "VALUES ('R1', 'RENEW, RAY', ?, ?, ?, ?, 0)",
+                       {date, interest, principal, other});
+    }
+};
+
+TEST_F(RenewalRecordedTest, BillsTheRunRecordedAsRegularStay)
+{
+    const std::vector<StoredBill> bills = Bills();
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes)
+            .Dialog("frmRenewal", [&](QDialog& d) {
+                frmRenewal& r = Window(d);
+                EXPECT_EQ(r.lblAcctInfo(4)->text(), "10,000.00");
+                EXPECT_EQ(forms::Tag(r.lblAcctInfo(3)), "Billed Int. Due thru 6/30/05: ");
+                TypeInto(r.txtRenew(0), "6/30/10");
+                TypeInto(r.txtBInfo(B::NextDue), "07/31/2005");
+                testing_support::Click(r.cmdRenew(0));
+            })
+            .MsgBox("Renewal complete!", Contains("Your Loan Renewal data has been saved"), forms::vbOK);
+        ClickBillsDue(W());
+    }
+    EXPECT_EQ(Bills(), bills);
+    const QVariantList b = Billing();
+    EXPECT_EQ(rt::DateValue(b[B::MatyDate]), QDate(2010, 6, 30));
+    EXPECT_DOUBLE_EQ(b[B::IntDue].toDouble(), 1250);
+    EXPECT_DOUBLE_EQ(b[B::PrinDue].toDouble(), 10000);
+    EXPECT_DOUBLE_EQ(b[B::LtFeeDue].toDouble(), 500);
+    EXPECT_EQ(rt::DateValue(b[B::LastDue]), QDate(2005, 3, 31));
+}
+
+// Autopost and Bill Post serve the paid amounts alone: shown while a paid
+// box has the focus, hidden once Alt+T (Transfer) takes the focus off it to
+// the periodic payment.
+TEST_F(RenewalWindowTest, TransferByItsKeyHidesAutopostAndBillPost)
+{
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Exact(kOffer), forms::vbYes).Dialog("frmRenewal", [&](QDialog& d) {
+        frmRenewal& r = Window(d);
+        testing_support::Focus(r.txtRenew(2));
+        ASSERT_TRUE(r.cmdPost->isVisible());
+        ASSERT_TRUE(r.cmdBT->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), r.txtBInfo(B::PerPymt));
+        EXPECT_EQ(r.txtRenew(2)->text(), "300.00");
+        EXPECT_FALSE(r.cmdPost->isVisible());
+        EXPECT_FALSE(r.cmdBT->isVisible());
+        ModalScript ask;
+        ask.MsgBox("Please confirm action...", Exact(kDiscard), forms::vbYes);
+        testing_support::Click(r.cmdRenew(2));
+        ask.Verify();
+    });
+    ClickBillsDue(W());
+    script.Verify();
+}
+
+// The renewal's money boxes read through the one checked reader: an amount
+// beyond what the books hold, typed whole, is refused on leaving the box,
+// naming it, and keeps the focus there.
+TEST(RenewalWindowBilling, AnAmountBeyondTheBooksIsRefusedNamingTheBox)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    frmRenewal r(MaturedLoan());
+    r.show();
+    testing_support::Focus(r.txtBInfo(B::PerPymt));
+    TypeInto(r.txtBInfo(B::PerPymt), "1000000000000000");
+    {
+        ModalScript script;
+        script.MsgBox("Invalid Entry",
+                      Exact("The entry in \"Periodic pymt\" is refused: the books hold no amount beyond "
+                            "922,337,203,685,477.00, either sign."),
+                      forms::vbOK);
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), r.txtBInfo(B::PerPymt));
+    EXPECT_EQ(r.txtBInfo(B::PerPymt)->text(), "1000000000000000");
+    r.hide();
+}
+
+// The billed interest's caption names a date, never its format: without a
+// bill it names none.
+TEST(RenewalWindowBilling, BilledInterestCaptionShowsNoFormat)
+{
+    frmRenewal r(MaturedLoan());
+    EXPECT_EQ(forms::Tag(r.lblAcctInfo(3)), "Billed Int. Due: ");
 }
 
 } // namespace

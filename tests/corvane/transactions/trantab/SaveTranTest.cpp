@@ -179,6 +179,53 @@ TEST_F(SaveTranTest, PostedAccrualTakesTheYearOfTheAccountsBasis)
     ExpectChainHolds("B0");
 }
 
+// A link's description does not change its interest: B0 (11,000.00 at
+// 7.25 % on 365/365, accrued to 02/29/2024) takes a new link of 03/10/2024 at
+// 8 %, no amounts. Described as anything, or as the account tab describes its
+// rate link (which applies its rate from the day after the last accrual, and
+// is dated that day), it accrues the same, the last day at the new rate; the
+// tab shows before Save what Save writes.
+TEST_F(SaveTranTest, DescriptionLeavesTheInterestAsShown)
+{
+    OpenBasisBook();
+    SelectAccount("B0");
+    QStringList shown;
+    for (const char* descr : {"NEW RATE 8 %", "RATE CHANGED ON ACCOUNT INFO"}) {
+        SCOPED_TRACE(descr);
+        ShowTab(accounts::TabTranDetail);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
+        ASSERT_EQ(Mode(), RecModeAdd);
+        TypeInto(W().TranTabs().txtTran(T::TranDate), "03/10/2024");
+        Press(Qt::Key_Tab);
+        TypeInto(W().TranTabs().txtTran(T::TranRate), "8");
+        Press(Qt::Key_Tab);
+        TypeInto(W().TranTabs().txtTran(T::TranDescr), descr);
+        Press(Qt::Key_Tab);
+        shown << Label(T::IntAccr);
+        if (shown.size() == 1) {
+            // The first one discarded: the second is typed again and saved.
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact("Do you really want to discard this new record?"),
+                          forms::vbYes);
+            W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
+            ASSERT_EQ(Mode(), RecModeView);
+        }
+    }
+    {
+        // Nothing paid: no word about bills.
+        ModalScript script;
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+    }
+    ASSERT_EQ(Mode(), RecModeView);
+    const QVariantList t = Links("B0").back();
+    EXPECT_EQ(t[T::TranDescr].toString(), "RATE CHANGED ON ACCOUNT INFO");
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_EQ(rt::Format(t[T::IntAccr].toDouble(), u"Standard"), shown[1]);
+    // 10 days at 7.25 % alone would be 21.85.
+    EXPECT_NE(shown[1], "21.85");
+    ExpectChainHolds("B0");
+}
+
 // A box whose rule refuses its text holds no value: an amount set to "12a5"
 // or "1.2.3" and saved with Alt+S keeps the focus in its box (the box's own
 // rule refuses to be left, so Save never runs) and nothing is posted; once
