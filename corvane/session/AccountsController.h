@@ -133,7 +133,9 @@ public:
     // box in the tabs' order that holds no value, before anything is
     // written; a rate changed as SaveMoney posts it; the tables stamped with
     // the day of `now`. Once written, the session holds the account's rows
-    // as the file does, and the posting year the write used.
+    // as the file does, and the posting year the write used; refused because
+    // another writer changed the account (stage Changed), the session holds
+    // the account as it stands now.
     std::variant<Refusal, engine::AccountSaved> Save(dao::Database& db, const AccountEntry& entry, bool adding,
                                                      const QDateTime& now);
 
