@@ -315,9 +315,9 @@ void AccountTabs::txtCust_GotFocus(int Index)
             HandOnFocus();
             return;
         }
-        // An amount the books cannot hold stays as typed, for its check to name.
-        if (const AmountReading amount = ReadAmount(text); amount.value || !n)
-            text = rt::Format(amount.value.value_or(0), u"Standard");
+        // A text the one reader refuses stays as typed, for its check to name.
+        if (const AmountReading amount = ReadAmount(text); amount.value)
+            text = rt::Format(*amount.value, u"Standard");
     } else if (IsRateField(Index)) {
         if (const auto n = NumberOf(text))
             text = rt::Format(*n, u"##0.0000");
@@ -411,13 +411,13 @@ void AccountTabs::txtCust_LostFocus(int Index)
             finish();
             return;
         }
-        // A text that is no number becomes 0.00 here; an amount the books
-        // cannot hold is refused, naming the box.
-        if (!typed.value && NumberOf(CustText(Index))) {
+        // A text that is no amount, or an amount the books cannot hold, is
+        // refused, naming the box: nothing unreadable is taken as 0.00.
+        if (!typed.value) {
             RefuseEntry(box, TabOfField(Index), [line, &typed] { ShowAmountRefused(line, typed); });
             return;
         }
-        const double value = rt::RoundHalfUp(typed.value.value_or(0), 4);
+        const double value = rt::RoundHalfUp(*typed.value, 4);
         const QString text = rt::Format(value, u"Standard");
         SetCustText(Index, text);
         changed = !SameNumber(saved[Index], value);

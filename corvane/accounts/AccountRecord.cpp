@@ -10,6 +10,7 @@
 
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/NotWritten.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/records/Records.h"
 #include "corvane/records/RecordBuffers.h"
@@ -516,7 +517,7 @@ void AccountTabs::SaveCust(int action, int& errNo)
     const engine::AccountSaved& out = std::get<engine::AccountSaved>(answer);
     if (!out.written) {
         errNo = out.error != 0 ? out.error : -1;
-        ShowNotSaved(out.error, out.description);
+        ShowNotWritten(out);
         return;
     }
 
@@ -578,6 +579,29 @@ void AccountTabs::ShowAccountOfSession()
     lblCust26->setText(optSecured(1)->isChecked() ? optSecured(1)->text() : optSecured(0)->text());
     host_.SetPopulating(wasPopulating);
     CustPayoff();
+}
+
+void AccountTabs::CancelToFile()
+{
+    // Read again: another program may have changed the account or its
+    // contact since the edit read them (a save refused beside it says so).
+    const QString acct = cust_.Saved().value(C::AcctNum).toString().trimmed();
+    try {
+        const auto account = db_.ReadRows(u"SELECT * FROM LNCUST WHERE AcctNum = ?"_s, {acct});
+        if (!account.empty()) {
+            for (int col = 0; col < C::Count; ++col)
+                cust_.Saved()[col] = account.front().value(col);
+            const auto contact = db_.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s, {acct});
+            if (!contact.empty())
+                for (int col = 1; col < col::CONTACT::Count; ++col) {
+                    const QVariant v = contact.front().value(col);
+                    contact_.Saved()[col] = v.isNull() ? QVariant(QString()) : v;
+                }
+        }
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("CancelToFile"), e);
+    }
+    PopCust(2);
 }
 
 void AccountTabs::ShowAccountBoxesOnSwitch(int newTab)

@@ -137,6 +137,10 @@ public:
     // The account tabs and their copies show the session's account (nothing
     // without one), its row the account draft's working copy, now saved.
     void ShowAccountOfSession();
+    // Cancel of an edit: the tabs show the account and its contact as the
+    // file holds them now (another writer may have changed them; a save
+    // refused beside it says so), not the figures the edit read.
+    void CancelToFile();
     // Columns 0 to 29 of the working copy into the boxes.
     void ShowCustColumns();
     // The account's number and name copied into the heading of `tab`.

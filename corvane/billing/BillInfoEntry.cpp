@@ -15,6 +15,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/NotWritten.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -89,19 +90,31 @@ void BillInfoTab::ZeroEscrow()
 
 void BillInfoTab::Recompute(int changed)
 {
+    // The sums are painted from the boxes as the one reader reads them; while
+    // a box's text is refused (its leave check and the save say so) they are
+    // left as they stand.
+    const auto sum = [this](std::initializer_list<int> boxes) -> std::optional<rt::Cents> {
+        rt::Cents total;
+        for (int c : boxes) {
+            const std::optional<double> v = AmountIn(txtBInfo(c), AmountSign::NotNegative);
+            if (!v)
+                return std::nullopt;
+            total.Add(*v);
+        }
+        return total;
+    };
     if (changed >= B::PerPymt && changed <= B::OthEscro) {
-        const double tot =
-            AmountOf(txtBInfo(B::InsEscro)) + AmountOf(txtBInfo(B::TaxEscro)) + AmountOf(txtBInfo(B::OthEscro));
-        txtBInfo(B::TotEscro)->setText(Standard(tot));
-        const auto per = rt::ParseCurrency(txtBInfo(B::PerPymt)->text());
-        txtBInfo(B::BillAmt)->setText(per ? Standard(*per + tot) : txtBInfo(B::TotEscro)->text());
-        draft_.Working()[B::BillAmt] = AmountOf(txtBInfo(B::BillAmt));
+        if (const auto escrow = sum({B::InsEscro, B::TaxEscro, B::OthEscro})) {
+            txtBInfo(B::TotEscro)->setText(Standard(escrow->Value()));
+            if (const auto billed = sum({B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro})) {
+                txtBInfo(B::BillAmt)->setText(Standard(billed->Value()));
+                draft_.Working()[B::BillAmt] = billed->Value();
+            }
+        }
     }
     if ((changed >= B::IntDue && changed <= B::LtFeeDue) || changed == B::EscroDue) {
-        double total = 0;
-        for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
-            total += AmountOf(txtBInfo(c));
-        txtTotDue->setText(Standard(total));
+        if (const auto total = sum({B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue}))
+            txtTotDue->setText(Standard(total->Value()));
     }
 }
 
@@ -127,7 +140,7 @@ session::BillingEntry BillInfoTab::BillingEntered(bool adding) const
         {&session::BillingEntry::othEscro, B::OthEscro}, {&session::BillingEntry::escroDue, B::EscroDue},
     };
     for (const auto& [member, c] : amounts)
-        e.*member = EnteredAmount(txtBInfo(c));
+        e.*member = EnteredAmount(txtBInfo(c), AmountSign::NotNegative);
     return e;
 }
 
@@ -229,7 +242,7 @@ void BillInfoTab::txtBInfo_GotFocus(int index)
         }
         if (box->text().trimmed().isEmpty())
             box->setText(u"0.00"_s);
-        if (const auto v = rt::ParseCurrency(box->text()))
+        if (const auto v = AmountIn(box))
             box->setText(rt::Format(*v, u"Fixed"));
     } else {
         if (index == B::MatyDate)
@@ -260,8 +273,18 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
 {
     TraceGuard trace("Corvane!Sub txtBInfo_LostFocus", index);
     QLineEdit* box = txtBInfo(index);
-    if (!host_.LeaveCheckRuns(box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index)))
+    if (!host_.LeaveCheckRuns(box, {cmdWizardB, cmdCalcPymt}, IsDateBox(index))) {
+        // A Tab onto the calculator or the wizard button skips the box's
+        // questions (their window fills it), but it still leaves the box: an
+        // amount the one reader refuses is said there, naming the box.
+        const QWidget* to = forms::ActiveControl();
+        if (IsAmountBox(index) && forms::Tabbing() && (to == cmdCalcPymt || to == cmdWizardB) &&
+            !host_.Populating() && Book().RecMode != RecModeView && !ReadAmountOrSay(box, AmountSign::NotNegative).value) {
+            host_.FieldRefused();
+            forms::RestoreFocus(box);
+        }
         return;
+    }
     QVariantList& w = draft_.Working();
     const QVariantList& saved = draft_.Saved();
     const auto refuse = [this, box] {
@@ -322,7 +345,7 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
         w[B::SchdBal] = 0.0;
         return;
     }
-    if (IsEscrowBox(index) && !host_.EscrowAccount() && AmountOf(box) > 0) {
+    if (IsEscrowBox(index) && !host_.EscrowAccount() && AmountIn(box).value_or(0) > 0) {
         forms::MsgBox(u"Escrow payments are currently not enabled for this account...\r\n\r\n"
                       u"Edit the Account Status tab to change this setting."_s,
                       forms::vbExclamation, u"Illegal entry..."_s);
@@ -335,16 +358,10 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
         return;
     if (box->text().trimmed().isEmpty())
         box->setText(u"0.00"_s);
-    const AmountReading value = ReadAmount(box->text());
-    if (!value.value) {
-        ShowAmountRefused(box, value);
-        refuse();
-        return;
-    }
     // The dues, the amounts each bill asks for and the balance they are
     // billed from: none below 0.
-    if (*value.value < 0) {
-        forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
+    const AmountReading value = ReadAmountOrSay(box, AmountSign::NotNegative);
+    if (!value.value) {
         refuse();
         return;
     }
@@ -585,14 +602,17 @@ void BillInfoTab::cmdCalcPymt_Click()
     d.toolTips = host_.TipsShown();
     const CalcPymtResult r = frmCalcPymt::Run(d, page_->window());
     if (r.Done()) {
-        const QString payment = Standard(AmountOf(r.paymentText));
-        if (payment != box->text())
-            box->setText(payment);
-        // The same payment as saved leaves the billing entry unchanged.
-        if (AmountOf(box) != draft_.Saved()[B::PerPymt].toDouble())
-            Book().BInfChanged = true;
-        draft_.Working()[B::PerPymt] = AmountOf(box);
-        Recompute(B::PerPymt);
+        // The calculator's payment, read as the box reads a typed one.
+        const AmountReading payment = ReadAmount(r.paymentText, AmountSign::NotNegative);
+        if (payment.value) {
+            const double amount = rt::RoundCents(*payment.value);
+            box->setText(Standard(amount));
+            // The same payment as saved leaves the billing entry unchanged.
+            if (amount != draft_.Saved()[B::PerPymt].toDouble())
+                Book().BInfChanged = true;
+            draft_.Working()[B::PerPymt] = amount;
+            Recompute(B::PerPymt);
+        }
     }
     host_.FieldRefused();
     forms::RestoreFocus(txtBInfo(B::PerPymt));
@@ -618,7 +638,7 @@ void BillInfoTab::SaveBInf(int action, int& result)
     }
     const engine::WriteOutcome& out = std::get<engine::WriteOutcome>(answer);
     if (!out.written) {
-        ShowNotSaved(out.error, out.description);
+        ShowNotWritten(out);
         result = out.error != 0 ? out.error : -1;
         return;
     }

@@ -103,7 +103,7 @@ std::optional<DueDatesWorked> WorkOutDueDates(BillInfoTab& w, dao::Database& db,
         return std::nullopt;
     }
     const int recMode = Book().RecMode;
-    const bool keepOldest = recMode == RecModeEdit && next->text() == oldest->text() && AmountOf(w.txtTotDue) == 0;
+    const bool keepOldest = recMode == RecModeEdit && next->text() == oldest->text() && TotalDue(w.Draft().Working()) == rt::Cents();
     const QDate owed = rt::DateValue(oldest->text());
     DueDatesWorked dates{s->candidate, owed};
     if (recMode == RecModeAdd || keepOldest || !owed.isValid()) {
@@ -299,19 +299,19 @@ void BillInfoTab::PopBillInfo(int mode)
 
         // The recalculation of the tab.
         ShowAccountFigures();
-        double total = 0;
-        for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
-            total += AmountOf(txtBInfo(c));
-        txtTotDue->setText(Standard(total));
+        // Worked out from the row the boxes were painted from, as each shows it (in cents).
+        txtTotDue->setText(Standard(TotalDue(w).Value()));
         const QDate maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
         maturityLook(maturity.isValid() && maturity <= rt::Today());
         for (int c = B::InsEscro; c <= B::EscroDue; ++c)
             if (c != B::TotEscro)
                 txtBInfo(c)->setEnabled(escrow);
-        const double totEscro = escrow ? AmountOf(txtBInfo(B::InsEscro)) + AmountOf(txtBInfo(B::TaxEscro)) +
-                                             AmountOf(txtBInfo(B::OthEscro))
-                                       : 0.0;
-        const double billAmt = AmountOf(txtBInfo(B::PerPymt)) + totEscro;
+        rt::Cents escrowSum;
+        if (escrow)
+            for (int c : {B::InsEscro, B::TaxEscro, B::OthEscro})
+                escrowSum.Add(w[c].toDouble());
+        const double totEscro = escrowSum.Value();
+        const double billAmt = (rt::Cents::Of(w[B::PerPymt].toDouble()) + escrowSum).Value();
         txtBInfo(B::TotEscro)->setText(Standard(totEscro));
         txtBInfo(B::BillAmt)->setText(Standard(billAmt));
         if (w[B::TotEscro].toDouble() != totEscro)

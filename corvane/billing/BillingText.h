@@ -16,15 +16,6 @@ namespace billing {
 inline const QString kNoRecord = QStringLiteral("(No Record)");
 inline const QString kEstimated = QStringLiteral("|estimated");
 
-// The amount a box holds as currency, 0 when it holds none.
-inline double AmountOf(const QString& text)
-{
-    return rt::ParseCurrency(text.trimmed()).value_or(0.0);
-}
-inline double AmountOf(const QLineEdit* box)
-{
-    return box != nullptr ? AmountOf(box->text()) : 0.0;
-}
 using rt::Standard;
 inline QString DateText(const QDate& d)
 {
@@ -40,12 +31,6 @@ inline QString NextDueBeforeABill(const QDate& next, const QDate& bill)
            QStringLiteral(" ...\r\n\r\nDo you want me advance the Next Payment Due date to the next scheduled "
                           "payment date?\r\n");
 }
-// A due of the billing record or an amount of a bill below 0 is refused
-// where it is entered: it would ask the next bill for more than is owed, or
-// make a bill that still owes look paid. The billing save refuses it too.
-inline const QString& kNegativeTitle = session::kNegativeDueTitle;
-inline const QString& kNegativeText = session::kNegativeDueText;
-
 // The focus moves on as a Tab key moves it.
 inline void FocusNext(QWidget* from)
 {

@@ -19,6 +19,7 @@
 #include "corvane/app/AppState.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/NotWritten.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
@@ -41,6 +42,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -131,6 +135,9 @@ void BillsOutTab::ShowBillsOut()
     const long n = RowsOf(&dcBillOut_);
     const QString tail = u"Outstanding for Acct. "_s + acct.trimmed() + u" - "_s + session_.CurAcctName.trimmed();
     if (n == 0) {
+        // No bill left (the last one paid and deleted, here or by another
+        // program): no bill's figures stay in the totals.
+        ClearTotals();
         dbgBOutCaption->setText(u"0 Bills "_s + tail);
         host_.ShowBillsState(0);
         return;
@@ -157,14 +164,12 @@ void BillsOutTab::ShowBillsOut()
 
 void BillsOutTab::BillsOutTabShown()
 {
-    if (!HasRows(&dcBillOut_))
-        return;
-    double shown = 0;
-    for (int i = 1; i <= 5; ++i)
-        shown += AmountOf(lblOutTot[i]->text());
-    if (shown > 0)
-        return;
-    ShowTotals(BillSums(dcBillOut_.GetRecordset()));
+    // The totals are the bills' as the list holds them now: a bill paid and
+    // deleted since they were shown counts nothing.
+    if (HasRows(&dcBillOut_))
+        ShowTotals(BillSums(dcBillOut_.GetRecordset()));
+    else
+        ClearTotals();
 }
 
 void BillsOutTab::ShowTotals(const std::array<rt::Cents, 5>& sums)
@@ -228,7 +233,7 @@ void BillsOutTab::PopBillOut(int mode)
     // by the engine, for a billing row that charges none.
     const bool fees = host_.ChargesLateFees();
     ShowFeeBoxes(fees);
-    if (mode == 1 && AmountOf(txtBOut(O::LtFeeAmt)) != 0) {
+    if (mode == 1 && rt::Cents::Of(w[O::LtFeeAmt].toDouble()) != rt::Cents()) {
         cmdCalcLtFee->setEnabled(false);
         lblLF2TotDue->setEnabled(true);
         if (!rt::DateValue(txtBOut(O::LtFeeDate)->text()).isValid())
@@ -276,13 +281,18 @@ void BillsOutTab::FollowLateFeeBox(bool on)
 void BillsOutTab::CalcBill()
 {
     TraceGuard trace("Corvane!Sub CalcBill");
-    rt::Cents total;
-    for (int c : {O::BillInt, O::BillPrin, O::BillOther})
-        total.Add(AmountOf(txtBOut(c)));
-    if (AmountOf(txtBOut(O::LtFeeAmt)) > 0)
-        total.Add(AmountOf(txtBOut(O::LtFeeAmt)));
+    // Painted from the boxes as the one reader reads them; while a box's
+    // text is refused (its leave check and the save say so) the total stands.
+    std::vector<int> boxes = {O::BillInt, O::BillPrin, O::BillOther, O::LtFeeAmt};
     if (host_.EscrowAccount())
-        total.Add(AmountOf(txtBOut(O::BillEscr)));
+        boxes.push_back(O::BillEscr);
+    rt::Cents total;
+    for (int c : boxes) {
+        const std::optional<double> v = AmountIn(txtBOut(c), AmountSign::NotNegative);
+        if (!v)
+            return;
+        total.Add(*v);
+    }
     txtTotBill->setText(Standard(total.Value()));
 }
 
@@ -325,10 +335,15 @@ void BillsOutTab::txtBOut_GotFocus(int index)
             return;
         }
         box->setStyleSheet(host_.RecMode() == RecModeAdd ? forms::kWhiteBox : kButtonFace);
-        box->setText(index == O::LtFeeAmt ? Standard(AmountOf(box)) : box->text().trimmed());
+        if (index == O::LtFeeAmt) {
+            if (const auto v = AmountIn(box))
+                box->setText(Standard(*v));
+        } else {
+            box->setText(box->text().trimmed());
+        }
     } else if (IsAmountField(index)) {
-        const auto v = rt::ParseCurrency(box->text());
-        box->setText(rt::Format(v.value_or(0.0), u"Fixed"));
+        if (const auto v = AmountIn(box))
+            box->setText(rt::Format(*v, u"Fixed"));
     } else {
         box->setText(box->text().trimmed());
     }
@@ -355,8 +370,18 @@ void BillsOutTab::txtBOut_LostFocus(int index)
     if (host_.Populating() || host_.RecMode() == RecModeView)
         return;
     QLineEdit* box = txtBOut(index);
-    if (!host_.LeaveCheckRuns(box, {cmdCalcLtFee}, index == O::BillDate || index == O::LtFeeDate))
+    if (!host_.LeaveCheckRuns(box, {cmdCalcLtFee}, index == O::BillDate || index == O::LtFeeDate)) {
+        // A Tab onto the late-fee button skips the box's other checks, but
+        // it still leaves the box: an amount the one reader refuses is said
+        // there, naming the box.
+        if (IsAmountField(index) && forms::Tabbing() && forms::ActiveControl() == cmdCalcLtFee &&
+            !host_.Populating() && host_.RecMode() != RecModeView &&
+            !ReadAmountOrSay(box, AmountSign::NotNegative).value) {
+            host_.FieldRefused();
+            forms::RestoreFocus(box);
+        }
         return;
+    }
     const auto refuse = [this, box] {
         host_.FieldRefused();
         forms::RestoreFocus(box);
@@ -387,11 +412,11 @@ void BillsOutTab::txtBOut_LostFocus(int index)
         w[index] = box->text();
         return;
     }
-    if (index == O::LtFeeAmt && !fees && AmountOf(box) > 0) {
+    if (index == O::LtFeeAmt && !fees && AmountIn(box).value_or(0) > 0) {
         forms::MsgBox(LateFeesOffText(true), forms::vbExclamation, u"Illegal entry..."_s);
         box->setText(u"0.00"_s);
     }
-    if (index == O::BillEscr && !host_.EscrowAccount() && AmountOf(box) > 0) {
+    if (index == O::BillEscr && !host_.EscrowAccount() && AmountIn(box).value_or(0) > 0) {
         forms::MsgBox(u"Escrow payments are currently not enabled for this account...\r\n\r\n"
                       u"Edit the Account Status tab to change this setting."_s,
                       forms::vbExclamation, u"Illegal entry..."_s);
@@ -402,14 +427,9 @@ void BillsOutTab::txtBOut_LostFocus(int index)
     }
     if (!IsAmountField(index))
         return;
-    const AmountReading read = ReadAmount(box->text());
+    // A bill's amounts: none below 0, which would make a bill that still owes look paid.
+    const AmountReading read = ReadAmountOrSay(box, AmountSign::NotNegative);
     if (!read.value) {
-        ShowAmountRefused(box, read);
-        refuse();
-        return;
-    }
-    if (*read.value < 0) {
-        forms::MsgBox(kNegativeText, forms::vbExclamation, kNegativeTitle);
         refuse();
         return;
     }
@@ -429,16 +449,16 @@ session::BillEntry BillEntered(const BillsOutTab& w, AsRead<Bill> asRead)
 {
     session::BillEntry e{std::move(asRead)};
     e.billDate = DateEntered(w.txtBOut(O::BillDate));
-    e.billInt = EnteredAmount(w.txtBOut(O::BillInt));
-    e.billPrin = EnteredAmount(w.txtBOut(O::BillPrin));
-    e.billOther = EnteredAmount(w.txtBOut(O::BillOther));
+    e.billInt = EnteredAmount(w.txtBOut(O::BillInt), AmountSign::NotNegative);
+    e.billPrin = EnteredAmount(w.txtBOut(O::BillPrin), AmountSign::NotNegative);
+    e.billOther = EnteredAmount(w.txtBOut(O::BillOther), AmountSign::NotNegative);
     // A fee recorded without its date shows "(unknown)": it has none.
     const QLineEdit* feeDate = w.txtBOut(O::LtFeeDate);
     e.ltFeeDate = feeDate->text().trimmed() == u"(unknown)"_s
                       ? session::Entered<QDate>{QDate(), forms::FieldName(feeDate)}
                       : DateEntered(feeDate);
-    e.ltFeeAmt = EnteredAmount(w.txtBOut(O::LtFeeAmt));
-    e.billEscr = EnteredAmount(w.txtBOut(O::BillEscr));
+    e.ltFeeAmt = EnteredAmount(w.txtBOut(O::LtFeeAmt), AmountSign::NotNegative);
+    e.billEscr = EnteredAmount(w.txtBOut(O::BillEscr), AmountSign::NotNegative);
     return e;
 }
 
@@ -524,7 +544,7 @@ void BillsOutTab::SaveBOut(int action, int& result)
             forms::MsgBox(u"Nothing was saved; your entries are still on the screen."_s, forms::vbInformation,
                           u"Data was not saved..."_s);
         else
-            ShowNotSaved(out.error, out.description);
+            ShowNotWritten(out);
         result = out.error != 0 ? out.error : -1;
         return;
     }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -176,7 +177,7 @@ QString FormatDateEntry(const QWidget* box, QString& text, int mode, int& errNo)
     return FormatDateEntryNamed(text, mode, errNo, box != nullptr ? forms::FieldName(box) : QString());
 }
 
-AmountReading ReadAmount(const QString& text)
+AmountReading ReadAmount(const QString& text, AmountSign sign)
 {
     const QString typed = text.trimmed();
     if (typed.isEmpty())
@@ -187,23 +188,49 @@ AmountReading ReadAmount(const QString& text)
     if (!rt::Cents::Holds(*n))
         return {std::nullopt, QStringLiteral("the books hold no amount beyond %1, either sign")
                                   .arg(rt::Standard(rt::Cents::kLargest))};
+    if (sign == AmountSign::NotNegative && *n < 0)
+        return {std::nullopt, session::kBelowZeroWhy};
     return {n, QString()};
 }
 
 void ShowAmountRefused(const QLineEdit* box, const AmountReading& read)
 {
-    forms::Beep();
-    if (rt::ParseNumber(box->text().trimmed()))
-        forms::MsgBox(QStringLiteral("The entry in \"%1\" is refused: %2.").arg(forms::FieldName(box), read.why),
-                      forms::vbExclamation, QStringLiteral("Invalid Entry"));
+    ShowAmountRefused(forms::FieldName(box), read);
 }
 
-session::Entered<rt::Cents> EnteredAmount(const QLineEdit* box)
+void ShowAmountRefused(const QString& boxName, const AmountReading& read)
 {
-    const AmountReading read = ReadAmount(box->text());
+    forms::Beep();
+    forms::MsgBox(QStringLiteral("The entry in \"%1\" is refused: %2.").arg(boxName, read.why), forms::vbExclamation,
+                  QStringLiteral("Invalid Entry"));
+}
+
+AmountReading ReadAmountOrSay(const QLineEdit* box, AmountSign sign)
+{
+    AmountReading read = ReadAmount(box->text(), sign);
+    if (!read.value)
+        ShowAmountRefused(box, read);
+    return read;
+}
+
+session::Entered<rt::Cents> EnteredAmount(const QLineEdit* box, AmountSign sign)
+{
+    const AmountReading read = ReadAmount(box->text(), sign);
     if (!read.value)
         return {std::nullopt, forms::FieldName(box), read.why};
     return {rt::Cents::Of(*read.value), forms::FieldName(box), QString()};
+}
+
+std::optional<double> AmountIn(const QWidget* box, AmountSign sign)
+{
+    QString text;
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        text = line->text();
+    else if (const auto* label = qobject_cast<const QLabel*>(box))
+        text = label->text();
+    else
+        return std::nullopt;
+    return ReadAmount(text, sign).value;
 }
 
 void TakeWholeAmounts(QLineEdit* box)

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -77,24 +78,33 @@ void HandOnFocus();
 // ---- Amount boxes --------------------------------------------------------------
 
 // What an amount box's text reads as, by the one rule every amount box keeps
-// when it is left and again when a save gathers it: an empty box holds 0; a
-// number is its value; a text that is no number, or a number beyond what the
-// books can hold (rt::Cents::kLargest, either sign), holds none and `why`
-// says why in words a message can follow "is refused: " with.
+// when it is left, when a save gathers it and when a window only paints from
+// it: an empty box holds 0; a number is its value; a text that is no number,
+// a number beyond what the books can hold (rt::Cents::kLargest, either sign),
+// or a number below 0 in a box that takes none (`sign`), holds none, and
+// `why` says why in words a message can follow "is refused: " with.
+enum class AmountSign { Any, NotNegative };
 struct AmountReading
 {
     std::optional<double> value;
     QString why;
 };
-AmountReading ReadAmount(const QString& text);
-// The refusal of `box`'s amount as its leave check says it: a beep, and for
-// a number the books cannot hold a message, titled "Invalid Entry", that
-// names the box and the largest amount (a text that is no number gets the
-// beep a refused key gets). The focus is the caller's to put back.
+AmountReading ReadAmount(const QString& text, AmountSign sign = AmountSign::Any);
+// The refusal of `box`'s amount as its leave check says it: a beep and a
+// message, titled "Invalid Entry", that names the box and why. The focus is
+// the caller's to put back.
 void ShowAmountRefused(const QLineEdit* box, const AmountReading& read);
+// The same for a box named `boxName` (one whose Tag holds its help text).
+void ShowAmountRefused(const QString& boxName, const AmountReading& read);
+// The reading of `box` (ReadAmount); with its refusal shown (ShowAmountRefused)
+// when it holds none.
+AmountReading ReadAmountOrSay(const QLineEdit* box, AmountSign sign = AmountSign::Any);
 // The value a save hands on for the amount box `box`: its reading in cents,
 // or none (and why) while its text is refused; named as the box.
-session::Entered<rt::Cents> EnteredAmount(const QLineEdit* box);
+session::Entered<rt::Cents> EnteredAmount(const QLineEdit* box, AmountSign sign = AmountSign::Any);
+// The amount a box or label holds for a window that only paints from it (a
+// total): its reading (ReadAmount), none while its text is refused.
+std::optional<double> AmountIn(const QWidget* box, AmountSign sign = AmountSign::Any);
 // An amount box takes a whole entry: its leave check refuses an amount the
 // books cannot hold, so no typed digit is cut off unseen.
 void TakeWholeAmounts(QLineEdit* box);

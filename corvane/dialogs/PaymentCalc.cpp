@@ -1,6 +1,7 @@
 #include "corvane/dialogs/PaymentCalc.h"
 
 #include "corvane/app/Trace.h"
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/engine/Accrual.h"
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Runtime.h"
@@ -126,10 +127,12 @@ Result Compute(const Input& in)
     if (freq == SemiMonthly && in.method != Equal30DayMonths)
         return Fail(r, Problem::NeedsThirtyDays);
 
-    const auto amount = rt::ParseCurrency(in.amount.trimmed());
-    if (!amount)
+    // The amount box is read as every amount box is (the one reader); an
+    // empty one holds no entry to calculate from.
+    const CrvnBas::AmountReading amount = CrvnBas::ReadAmount(in.amount);
+    if (!amount.value || in.amount.trimmed().isEmpty())
         return Fail(r, Problem::UnreadableEntry, kTypeMismatch);
-    r.amount = *amount;
+    r.amount = rt::RoundHalfUp(*amount.value, 4);
     if (r.amount <= 0)
         return Fail(r, Problem::Amount);
 

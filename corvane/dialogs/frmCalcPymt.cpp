@@ -49,7 +49,9 @@ const char* const kMethodHelp[3] = {
 const char* const kBasisNames[3] = {"360/360", "365/365", "365/360"};
 
 bool Numeric(const QString& text) { return rt::IsNumeric(text); }
-double Number(const QString& text) { return rt::ParseNumber(text).value_or(0); }
+// A rate or a term as its box holds it (checked where it is left); the amount
+// boxes are read by the one amount reader (CrvnBas::ReadAmount).
+double Figure(const QString& text) { return rt::ParseNumber(text).value_or(0); }
 
 QString WithoutPercent(QString text)
 {
@@ -111,7 +113,9 @@ void frmCalcPymt::BuildControls()
                    "Label2");
     Label2->setWordWrap(true);
     lblLnAmt = label(u"Loan &Amount:"_s, "lblLnAmt");
-    txtLCAmount = field("txtLCAmount", u"0.00"_s, 12, u"Enter the amount of the loan proceeds or current principal balance"_s);
+    // Its Tag names the box (as a refusal names it) before its help text.
+    txtLCAmount = field("txtLCAmount", u"0.00"_s, 12,
+                        u"Loan Amount|Enter the amount of the loan proceeds or current principal balance"_s);
     lblRate = label(u"Annual Interest &Rate:"_s, "lblRate");
     txtLCRate = field("txtLCRate", u"0.0000"_s, 8, u"Enter the annual interest rate for this loan"_s);
     lblLnAmt->setBuddy(txtLCAmount);
@@ -332,9 +336,9 @@ void frmCalcPymt::showEvent(QShowEvent* e)
 void frmCalcPymt::SetDefaults(const CalcPymtDefaults& d)
 {
     txtLCAmount->setText(d.balanceText);
-    CalcAmount = Number(d.balanceText);
+    CalcAmount = CrvnBas::ReadAmount(d.balanceText).value.value_or(0);
     txtLCRate->setText(d.rateText);
-    CalcRate = Number(WithoutPercent(d.rateText));
+    CalcRate = Figure(WithoutPercent(d.rateText));
 
     AcctMethod = PaymentCalc::MethodForBasis(d.intBasis);
     LastMethod = AcctMethod;
@@ -440,7 +444,8 @@ void frmCalcPymt::KeepOrRestore(QLineEdit* field, const QString& entry, const QS
                           u"Do you want to continue anyway?"_s,
                       kAsk, kVerifyTitle) != forms::vbYes)
         field->setText(accountText);
-    const double value = Number(WithoutPercent(field->text()));
+    const double value = field == txtLCAmount ? CrvnBas::ReadAmount(field->text()).value.value_or(taken)
+                                              : Figure(WithoutPercent(field->text()));
     if (value != taken)
         WithdrawPayment();
     taken = value;
@@ -555,7 +560,7 @@ void frmCalcPymt::cmdCopy_Click()
 {
     if (Loading)
         return;
-    if (!(Number(txtLCPymt->text()) > 0) || !PymtReady) {
+    if (!(CrvnBas::AmountIn(txtLCPymt).value_or(0) > 0) || !PymtReady) {
         forms::MsgBox(u"The periodic payment must be calculated..."_s + kCrlf + kCrlf +
                           u"With the Loan Term filled-in click the 'Calculate' button to compute the payment."_s,
                       forms::vbExclamation, u"Unable to proceed..."_s);
@@ -742,9 +747,9 @@ void frmCalcPymt::optCalc_KeyPress(int, int& KeyAscii)
 
 void frmCalcPymt::txtLCAmount_GotFocus()
 {
-    if (!Numeric(txtLCAmount->text()))
-        txtLCAmount->setText(u"0"_s);
-    txtLCAmount->setText(rt::Format(Number(txtLCAmount->text()), u"Fixed"));
+    // Shown without grouping while it is edited; a refused text stays as typed.
+    if (const auto amount = CrvnBas::AmountIn(txtLCAmount))
+        txtLCAmount->setText(rt::Format(*amount, u"Fixed"));
     RememberFocus(txtLCAmount);
 }
 
@@ -752,31 +757,31 @@ void frmCalcPymt::txtLCAmount_Validate(bool& Cancel)
 {
     if (!LeaveChecksRun())
         return;
-    const QString t = txtLCAmount->text().trimmed();
-    auto refuse = [&](const QString& text, int style, const QString& title) {
-        forms::MsgBox(text, style, title);
-        txtLCAmount->setText(u"0.00"_s);
+    const auto refuse = [&] {
         forms::SelectAllText(txtLCAmount);
         NoteRefusal();
         Cancel = true;
     };
-    if (!t.isEmpty() && !Numeric(t))
-        return refuse(t + u" is not a valid numeric value ..."_s + kCrlf + u"please try again."_s, forms::vbInformation,
-                      u"Illegal entry!"_s);
-    if (t.isEmpty())
+    // The one amount reader: a text that is no amount, or one beyond what
+    // the books hold, is refused naming the box, never taken as 0.
+    if (!CrvnBas::ReadAmountOrSay(txtLCAmount).value)
+        return refuse();
+    if (txtLCAmount->text().trimmed().isEmpty())
         txtLCAmount->setText(u"0.00"_s);
-    if (Number(txtLCAmount->text()) <= 0)
-        refuse(u"You MUST furnish a Loan Amount to calculate a periodic payment."_s, forms::vbExclamation,
-               u"Illegal entry..."_s);
+    if (!(CrvnBas::AmountIn(txtLCAmount).value_or(0) > 0)) {
+        forms::MsgBox(u"You MUST furnish a Loan Amount to calculate a periodic payment."_s, forms::vbExclamation,
+                      u"Illegal entry..."_s);
+        txtLCAmount->setText(u"0.00"_s);
+        refuse();
+    }
 }
 
 void frmCalcPymt::txtLCAmount_LostFocus()
 {
     if (!TextLeaveChecksRun())
         return;
-    if (!Numeric(txtLCAmount->text()))
-        txtLCAmount->setText(u"0"_s);
-    txtLCAmount->setText(rt::Format(rt::ParseCurrency(txtLCAmount->text()).value_or(0), u"Standard"));
+    if (const auto amount = CrvnBas::AmountIn(txtLCAmount))
+        txtLCAmount->setText(rt::Format(*amount, u"Standard"));
     KeepOrRestore(txtLCAmount, u"Loan Amount"_s, u"principal balance"_s, defaults_.balanceText, CalcAmount);
 }
 
@@ -784,7 +789,8 @@ void frmCalcPymt::txtLCAmount_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == kEsc) {
         KeyAscii = 0;
-        txtLCAmount->setText(rt::Format(Number(textAtFocus_), u"Fixed"));
+        const auto kept = CrvnBas::ReadAmount(textAtFocus_).value;
+        txtLCAmount->setText(kept ? rt::Format(*kept, u"Fixed") : textAtFocus_);
         forms::SelectAllText(txtLCAmount);
         return;
     }
@@ -818,7 +824,7 @@ void frmCalcPymt::txtLCRate_Validate(bool& Cancel)
     }
     if (t.isEmpty())
         txtLCRate->setText(u"0.00"_s);
-    if (Number(WithoutPercent(txtLCRate->text())) <= 0 && Number(WithoutPercent(defaults_.rateText)) > 0 &&
+    if (Figure(WithoutPercent(txtLCRate->text())) <= 0 && Figure(WithoutPercent(defaults_.rateText)) > 0 &&
         forms::MsgBox(u"Do you really want to calculate a Periodic Payment with a ZERO interest rate?"_s, kAsk,
                       kVerifyTitle) != forms::vbYes) {
         txtLCRate->setText(defaults_.rateText);
@@ -835,7 +841,7 @@ void frmCalcPymt::txtLCRate_LostFocus()
     QString t = WithoutPercent(txtLCRate->text());
     if (!Numeric(t))
         t = u"0.0000"_s;
-    txtLCRate->setText(rt::Format(std::fabs(Number(t)), u"##0.0000"));
+    txtLCRate->setText(rt::Format(std::fabs(Figure(t)), u"##0.0000"));
     KeepOrRestore(txtLCRate, u"Interest Rate"_s, u"interest rate"_s, defaults_.rateText, CalcRate);
 }
 
@@ -889,7 +895,7 @@ void frmCalcPymt::txtLCTerm_LostFocus(int Index)
     QLineEdit* e = txtLCTerm(Index);
     if (!Numeric(e->text()))
         e->setText(u"0"_s);
-    const double value = Number(e->text());
+    const double value = Figure(e->text());
     if (Index == 0 && value != std::floor(value)) {
         // 2.5 years are 2 years and 6 months, whatever months were entered.
         txtLCTerm(0)->setText(rt::Format(std::floor(value), u"##0"));
@@ -935,7 +941,8 @@ void frmCalcPymt::txtLCTerm_KeyPress(int Index, int& KeyAscii)
 
 void frmCalcPymt::txtLCPymt_GotFocus()
 {
-    txtLCPymt->setText(rt::Format(Number(txtLCPymt->text()), u"Standard"));
+    if (const auto payment = CrvnBas::AmountIn(txtLCPymt))
+        txtLCPymt->setText(rt::Format(*payment, u"Standard"));
     forms::SelectAllText(txtLCPymt);
     ShowStatus(txtLCPymt, u"This is a calculated value - no entry is permitted!"_s);
     FocusCtl = txtLCPymt;

@@ -9,6 +9,7 @@
 #include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/DialogLook.h"
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HelpMenu.h"
 #include "corvane/settings/Inifiles.h"
 #include "platform/forms/Events.h"
@@ -309,6 +310,7 @@ void frmPrefs::ConnectHandlers()
     // The tool-tips box shows its effect at once, also while the dialog fills.
     forms::Events(chkToolTips)->OnClick([this] { ApplyToolTips(Marked(chkToolTips)); });
     forms::OnClick(chkCompAtty, this, &frmPrefs::chkCompAtty_Click);
+    forms::OnValidate(txtCompPstDu, this, &frmPrefs::txtCompPstDu_Validate);
     ConnectLateFeeHandlers();
 
     // Every control of the pages and the four buttons: focus, keys and the
@@ -409,7 +411,8 @@ void frmPrefs::ControlGotFocus(QWidget* w)
     else
         ShowStatus(forms::Tag(w));
     if (w == txtCompPstDu)
-        txtCompPstDu->setText(rt::Format(rt::Val(txtCompPstDu->text()), u"0.00"));
+        if (const auto clear = CrvnBas::AmountIn(txtCompPstDu))
+            txtCompPstDu->setText(rt::Format(*clear, u"0.00"));
     if (auto* e = qobject_cast<QLineEdit*>(w))
         EntryText = e->text().trimmed();
 }
@@ -453,9 +456,11 @@ void frmPrefs::ControlLostFocus(QWidget* w)
         txtPDDays->setText(rt::Format(days, u"##0"));
         changedIf(int(days) != p.PastDueDays);
     } else if (w == txtCompPstDu) {
-        const double v = rt::Val(txtCompPstDu->text());
-        txtCompPstDu->setText(rt::Format(v, u"0.00"));
-        changedIf(v != p.ClearBelowAmt);
+        // Its leave check (txtCompPstDu_Validate) let only an amount go.
+        if (const auto v = CrvnBas::AmountIn(txtCompPstDu)) {
+            txtCompPstDu->setText(rt::Format(*v, u"0.00"));
+            changedIf(*v != p.ClearBelowAmt);
+        }
     } else if (w == txtTopMargin) {
         const double v = rt::Val(txtTopMargin->text());
         txtTopMargin->setText(Plain(v) + u"\""_s);
@@ -563,6 +568,33 @@ void frmPrefs::ApplyToolTips(bool on)
         cmdPrtrDefs(i)->setToolTip(on ? u" "_s + forms::Tag(cmdPrtrDefs(i)) : QString());
 }
 
+// ---- The clear-below amount ----------------------------------------------------------
+
+const QString& frmPrefs::ClearBelowBoxName()
+{
+    static const QString name = u"Automatically clear unpaid billed amounts less than"_s;
+    return name;
+}
+
+std::optional<double> frmPrefs::ClearBelow() const
+{
+    return CrvnBas::ReadAmount(txtCompPstDu->text()).value;
+}
+
+void frmPrefs::txtCompPstDu_Validate(bool& Cancel)
+{
+    // Not on the way out: to Cancel (clicked) or to another window.
+    QWidget* to = forms::ActiveControl();
+    if (Loading || to == nullptr || to->window() != this || (to == cmdCancel && !forms::Tabbing()))
+        return;
+    const CrvnBas::AmountReading read = CrvnBas::ReadAmount(txtCompPstDu->text());
+    if (read.value)
+        return;
+    CrvnBas::ShowAmountRefused(ClearBelowBoxName(), read);
+    forms::SelectAllText(txtCompPstDu);
+    Cancel = true;
+}
+
 // ---- Save -----------------------------------------------------------------------------
 
 void frmPrefs::cmdSave_Click()
@@ -584,6 +616,14 @@ void frmPrefs::cmdSave_Click()
     // but a click on Save can come without that.
     if (LateFeeBaseMissing())
         return;
+    // The clear-below amount is read as its box's leave check reads it:
+    // a text it refuses stops the save, named, and nothing is written.
+    if (const CrvnBas::AmountReading clear = CrvnBas::ReadAmount(txtCompPstDu->text()); !clear.value) {
+        CrvnBas::ShowAmountRefused(ClearBelowBoxName(), clear);
+        BringTabToFront(3);
+        FocusControl(txtCompPstDu);
+        return;
+    }
 
     std::optional<forms::WaitCursor> wait(std::in_place);
     bool firstWrite = true, keysStopped = false;
@@ -667,7 +707,7 @@ QList<profile::Entry> frmPrefs::Settings() const
         W(kFKeys, u"T"_s + n, shortText.trimmed().isEmpty() || longText.trimmed().isEmpty() ? QString() : longText);
     }
     W(kDefs, u"last"_s, YesNo(Marked(chkLastFirst)));
-    W(kDefs, u"clr"_s, Plain(rt::Val(txtCompPstDu->text())));
+    W(kDefs, u"clr"_s, Plain(ClearBelow().value_or(P().ClearBelowAmt)));
     W(kDefs, u"del"_s, YesNo(Marked(chkCompDel)));
     W(kDefs, u"cost"_s, YesNo(Marked(chkCompAtty)));
     W(kDefs, u"hist"_s, YesNo(Marked(chkHistory)));
@@ -807,7 +847,7 @@ void frmPrefs::AssignNewPrefs()
     }
 
     p.ScrollToLast = Marked(chkLastFirst);
-    const double clear = rt::Val(txtCompPstDu->text());
+    const double clear = ClearBelow().value_or(p.ClearBelowAmt);
     p.ClearBelowAmt = clear <= 0 ? 0 : clear;
     p.AutoDelPaidBills = Marked(chkCompDel);
     p.BillOtherDue = Marked(chkCompAtty);

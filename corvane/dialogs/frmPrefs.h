@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -204,6 +205,12 @@ private:
     // "At least one checkbox must be marked..." when Percent has no base:
     // tab 3 comes to the front and the percentage option gets the focus.
     bool LateFeeBaseMissing();
+    // The clear-below amount box: its name as a refusal says it, its amount
+    // as the one amount reader reads it (none while refused), and its leave
+    // check.
+    static const QString& ClearBelowBoxName();
+    std::optional<double> ClearBelow() const;
+    void txtCompPstDu_Validate(bool& Cancel);
     void SetPrinterLabels(bool usable);
     void ApplyChosenPaper();
     void FillPaperList();

@@ -452,7 +452,7 @@ int RecordModes::cmdNewCan_Click(int index)
             w_.AccountTab().txtCust(col::LNCUST::AcctNum)->setStyleSheet(forms::kButtonFaceBox);
             w_.AccountTab().cmdWizard->setVisible(false);
         } else {
-            w_.AccountTab().PopCust(2);
+            w_.AccountTab().CancelToFile();
         }
         SetDataControlsLocked(false, false, false);
         for (int tab : {0, 1})

@@ -215,6 +215,14 @@ std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Databa
     NameTheChangedField(out, entry, acct);
     if (out.written && writable_ != nullptr)
         writable_->TakeWrite(db, out.account.acctNum.trimmed(), out);
+    if (out.stage == engine::WriteStage::Changed && writable_ != nullptr && !adding) {
+        // The tabs show the account as it stands once the user cancels.
+        try {
+            writable_->LoadAccount(db, request.row[CrvnBas::col::LNCUST::AcctNum].toString());
+        } catch (const dao::Error&) {
+            // The session then holds no account: Cancel shows the rows as read.
+        }
+    }
     return out;
 }
 

@@ -157,7 +157,8 @@ public:
     // tabs read it refuses the save (stage Changed), the answer's
     // description naming the field and the account. Once written, the
     // session holds the account's rows as the file does, and the posting
-    // year the write used.
+    // year the write used; refused because another writer changed the
+    // account, the session holds the account as it stands now.
     std::variant<Refusal, engine::AccountSaved> Save(dao::Database& db, const AccountEntry& entry,
                                                      const QDateTime& now);
 

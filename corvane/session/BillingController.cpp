@@ -32,6 +32,12 @@ BillingRefusal NotValid(const Entered<T>& e)
     return BillingRefusal{e.box, u"Data was not saved..."_s, NotAccepted(e).message};
 }
 
+// A due, a billed amount or a bill's amount below 0 is refused naming its box.
+BillingRefusal BelowZero(const Entered<Cents>& e)
+{
+    return BillingRefusal{e.box, u"Data was not saved..."_s, NotAccepted(e.box, kBelowZeroWhy).message};
+}
+
 // A save the write refused because `row` changed in the file since the tab
 // read it, in a field the user changed too: said naming the row.
 std::variant<BillingRefusal, engine::WriteOutcome> ChangedSince(const engine::WriteOutcome& out, const QString& row)
@@ -117,7 +123,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
         if (!e->value)
             return NotValid(*e);
         if (*e->value < Cents())
-            return BillingRefusal{e->box, kNegativeDueTitle, kNegativeDueText};
+            return BelowZero(*e);
     }
     if (!session_.account)
         return BillingRefusal{QString(), u"Data was not saved..."_s,
@@ -169,7 +175,7 @@ std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entr
         if (!e.value)
             return NotValid(e);
         if (*e.value < Cents())
-            return BillingRefusal{e.box, kNegativeDueTitle, kNegativeDueText};
+            return BelowZero(e);
         return std::nullopt;
     };
     for (const Entered<Cents>* e : {&entry.billInt, &entry.billPrin, &entry.billOther})

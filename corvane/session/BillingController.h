@@ -65,15 +65,6 @@ struct BillingRefusal
     QString message;
 };
 
-// A due below 0 would ask the next bill for more than is owed, and a billed
-// amount below 0 (the periodic payment, an escrow, the scheduled balance)
-// would make the bill run bill a credit: either is refused where it is
-// entered and by the save.
-inline const QString kNegativeDueTitle = QStringLiteral("Illegal entry...");
-inline const QString kNegativeDueText =
-    QStringLiteral("Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
-                   "(Use a transaction to credit the account.)");
-
 // The Next Payment Due estimate of `terms` (EstimateDueDate): from the
 // opening date, or re-aligned from Next Due in day mode; cut to the maturity.
 std::optional<engine::DueDateState> EstimateNextDue(const BillingTermsEntry& terms, const QDate& opened, bool dayMode,

@@ -97,6 +97,12 @@ struct Refusal
     QString box;
     QString message;
 };
+// Why a box that takes no amount below 0 (a due, a bill's amount, a billed
+// amount) refuses one: it would ask a bill for more than is owed or make a
+// bill that still owes look paid. Follows "is refused: ".
+inline const QString kBelowZeroWhy =
+    QStringLiteral("amounts due cannot be less than 0.00 ... please enter 0.00 or more (a transaction credits "
+                   "the account)");
 // The save that would use `box`, whose rule did not accept its text, is refused naming it
 // and, when the rule said, `why`.
 Refusal NotAccepted(const QString& box, const QString& why = QString());

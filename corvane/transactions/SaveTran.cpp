@@ -11,6 +11,7 @@
 #include "corvane/dialogs/TabStrip.h"
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/dialogs/NotWritten.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
@@ -350,8 +351,9 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
             break;
         if (out.stage == WriteStage::Changed) {
             // A chosen bill that changed is said by the controller; else the link or its chain changed.
-            forms::MsgBox(out.bill ? out.description : session::LinkChangedText(out, request.acctNum),
-                          forms::vbExclamation, u"Data was not saved..."_s);
+            if (!out.bill)
+                out.description = session::LinkChangedText(out, request.acctNum);
+            ShowNotWritten(out);
             if (!out.bill)
                 ShowLinkAsItStands(request.link.id);
             result = tabstrip::SaveResult::Refused;

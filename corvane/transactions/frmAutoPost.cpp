@@ -2,6 +2,7 @@
 
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DialogLook.h"
+#include "corvane/dialogs/FieldHelpers.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -34,6 +35,7 @@ frmAutoPost::frmAutoPost(double amountsTyped, QWidget* owner, QWidget* centreOn)
     txtTotPymt->setObjectName(u"txtTotPymt"_s);
     txtTotPymt->setAlignment(Qt::AlignRight);
     txtTotPymt->setFixedWidth(forms::TwipsToPixels(1800));
+    txtTotPymt->setAccessibleName(TotalBoxName());
     auto* total = new QHBoxLayout;
     total->addWidget(Label1, 1);
     total->addWidget(txtTotPymt);
@@ -66,6 +68,7 @@ frmAutoPost::frmAutoPost(double amountsTyped, QWidget* owner, QWidget* centreOn)
 
     forms::OnGotFocus(txtTotPymt, this, &frmAutoPost::txtTotPymt_GotFocus);
     forms::OnKeyPress(txtTotPymt, this, &frmAutoPost::txtTotPymt_KeyPress);
+    forms::OnValidate(txtTotPymt, this, &frmAutoPost::txtTotPymt_Validate);
     forms::OnLostFocus(txtTotPymt, this, &frmAutoPost::txtTotPymt_LostFocus);
     forms::OnKeyPress(chkUseCurrAccr, this, &frmAutoPost::chkUseCurrAccr_KeyPress);
     forms::OnClick(cmdPost, this, &frmAutoPost::cmdPost_Click);
@@ -132,26 +135,33 @@ const QString& frmAutoPost::TotalBoxName()
 
 void frmAutoPost::TakeTotal()
 {
-    const QString text = txtTotPymt->text().trimmed();
-    if (text.isEmpty()) {
-        total_ = rt::Cents();
-        txtTotPymt->setText(u"0.00"_s);
-        return;
-    }
-    const std::optional<double> amount = rt::ParseCurrency(text);
-    if (!amount) {
+    // The one reader of amount boxes: an empty box is 0.00; a text that is no
+    // amount, or one beyond what the books hold, holds none.
+    const CrvnBas::AmountReading read = CrvnBas::ReadAmount(txtTotPymt->text());
+    if (!read.value) {
         total_.reset();
         return;
     }
-    total_ = rt::Cents::Of(*amount);
+    total_ = rt::Cents::Of(*read.value);
     txtTotPymt->setText(rt::Format(total_->Value(), u"Standard"));
+}
+
+void frmAutoPost::txtTotPymt_Validate(bool& Cancel)
+{
+    // Not on the way out: to Cancel (clicked) or to another window.
+    QWidget* to = forms::ActiveControl();
+    if (to == nullptr || to->window() != this || (to == cmdPost(1) && !forms::Tabbing()))
+        return;
+    if (!CrvnBas::ReadAmountOrSay(txtTotPymt).value) {
+        total_.reset();
+        txtTotPymt->selectAll();
+        Cancel = true;
+    }
 }
 
 void frmAutoPost::txtTotPymt_LostFocus()
 {
     TakeTotal();
-    if (!total_)
-        forms::Beep();
 }
 
 void frmAutoPost::chkUseCurrAccr_KeyPress(int& KeyAscii)

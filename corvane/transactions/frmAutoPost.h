@@ -34,6 +34,7 @@ public:
     void Form_Load();
     void txtTotPymt_GotFocus();
     void txtTotPymt_KeyPress(int& KeyAscii);
+    void txtTotPymt_Validate(bool& Cancel);
     void txtTotPymt_LostFocus();
     void chkUseCurrAccr_KeyPress(int& KeyAscii);
     void cmdPost_Click(int Index);
@@ -53,7 +54,9 @@ private:
     QString keptText_; // the total as it was when the box got the focus (Esc)
     std::optional<rt::Cents> total_{rt::Cents()};
 
-    // The box's rule: an empty box is 0.00, an amount is shown as
-    // "Standard" and taken, any other text is kept as typed and holds none.
+    // The box's rule (the one amount reader): an empty box is 0.00, an
+    // amount is shown as "Standard" and taken, a refused text is kept as
+    // typed and holds none. Leaving the box over a refused text says so,
+    // naming the box, and keeps the focus there.
     void TakeTotal();
 };

@@ -574,3 +574,52 @@ TEST_F(AccountTabsTest, DataControlsNeverSaveByThemselvesInViewMode)
 
 } // namespace
 
+
+namespace {
+
+// Another program raises A100's late fees paid this year while the user
+// types a new figure for them on Account Status: Save is refused as a
+// refusal (the exclamation icon, the account named, no error number, not
+// "An error has occurred"), and nothing is written; Cancel then shows the
+// account as the file holds it, with the other program's new name as well,
+// not the figures the edit read.
+TEST_F(AccountTabsTest, ASaveRefusedBesideASecondWriterIsARefusalAndCancelShowsTheFile)
+{
+    const QString path = MakeBook(SampleAccounts());
+    Open(path);
+    W().show();
+    QApplication::setActiveWindow(&W());
+    SelectRow(0);
+    ClickTab(accounts::TabStatus);
+    testing_support::Click(W().cmdEditSave[accounts::TabStatus]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    QLineEdit* paid = W().AccountTab().txtCust(C::LFPdYTD);
+    testing_support::TypeInto(paid, "12.50");
+    testing_support::Press(Qt::Key_Tab);
+    RawSql(path, "UPDATE LNCUST SET LFPdYTD = 30, AcctName = 'BAKER, ANNA' WHERE AcctNum = 'A100'");
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...",
+                      Exact("The account A100 was changed by another user or program since it was shown, in a field "
+                            "you changed too: nothing was saved.\n\nCancel to see it as it stands now, then make "
+                            "your changes again."),
+                      forms::vbOK);
+        testing_support::Click(W().cmdEditSave[accounts::TabStatus]);
+        ASSERT_EQ(script.asked().size(), 1u);
+        // The icon bits: the exclamation of a refusal, not the critical icon of an error.
+        EXPECT_EQ(script.asked().front().style & 0x70, int(forms::vbExclamation));
+    }
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_DOUBLE_EQ(Stored("A100", "LFPdYTD").toDouble(), 30.0);
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                      forms::vbYes);
+        testing_support::Click(W().cmdNewCan[accounts::TabStatus]);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(paid->text(), "30.00");
+    EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), "BAKER, ANNA");
+}
+
+} // namespace

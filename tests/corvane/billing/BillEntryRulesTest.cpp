@@ -3,6 +3,9 @@
 // outstanding bill, and the keys an amount field refuses.
 #include "BillingFixture.h"
 
+#include "corvane/session/TranController.h"
+#include "platform/forms/EntryRules.h"
+
 #include <QCheckBox>
 #include <QTest>
 
@@ -103,12 +106,11 @@ TEST_F(EntryRulesTest, EachYesMovesSemiMonthlyToTheNextPairDay)
 }
 
 // A due below 0 on the billing tab, or a bill amount below 0 on the bills
-// tab, is refused where it is typed: the message, the focus back in the
-// field, the working copy as it was; Save then writes nothing of it.
+// tab, is refused where it is typed: the message naming the box, the focus
+// back in the field, the working copy as it was; Save then names it again
+// and writes nothing of it.
 TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
 {
-    const QString text = "Amounts due cannot be less than 0.00 ... please enter 0.00 or more.\r\n\r\n"
-                         "(Use a transaction to credit the account.)";
     struct Case
     {
         const char* name;
@@ -135,9 +137,12 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
         QLineEdit* next = c.tab == 4 ? W().BillInfo().txtBInfo(c.next) : W().BillsOut().txtBOut(c.next);
         const QVariant before =
             c.tab == 4 ? W().BillInfo().Draft().Working()[c.field] : W().BillsOut().Draft().Working()[c.field];
+        const QString name = forms::FieldName(box);
         {
             ModalScript script;
-            script.MsgBox("Illegal entry...", Exact(text), forms::vbOK);
+            script.MsgBox("Invalid Entry",
+                          Exact("The entry in \"" + name + "\" is refused: " + session::kBelowZeroWhy + "."),
+                          forms::vbOK);
             TypeInto(box, "-50");
             Focus(next);
         }
@@ -149,7 +154,10 @@ TEST_F(EntryRulesTest, NegativeDuesAndBillAmountsAreRefused)
         {
             // Save refuses it as well and writes nothing.
             ModalScript script;
-            script.MsgBox("Illegal entry...", Exact(text), forms::vbOK);
+            script.MsgBox("Data was not saved...",
+                          Contains("The entry in \"" + name + "\" is not valid and nothing was saved: " +
+                                   session::kBelowZeroWhy),
+                          forms::vbOK);
             W().Modes().cmdEditSave_Click(c.tab);
         }
         EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);

@@ -13,6 +13,7 @@
 #include "corvane/session/BillingController.h"
 #include "corvane/settings/Prefs.h"
 
+#include "platform/forms/EntryRules.h"
 #include "support/ModalScript.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 namespace {
 
 namespace B = CrvnBas::col::BILLING;
+using testing_support::Contains;
 using testing_support::Exact;
 using testing_support::ModalScript;
 
@@ -144,7 +146,10 @@ TEST_F(BillInfoTabAlone, SaveHandsTheTypedRowToTheController)
         {
             ModalScript script;
             if (c.result == tabstrip::SaveResult::Refused)
-                script.MsgBox(session::kNegativeDueTitle, Exact(session::kNegativeDueText), forms::vbOK);
+                script.MsgBox("Data was not saved...",
+                              Contains("The entry in \"" + forms::FieldName(tab.txtBInfo(c.box)) +
+                                       "\" is not valid and nothing was saved: " + session::kBelowZeroWhy),
+                              forms::vbOK);
             tab.SaveBInf(1, result);
         }
         EXPECT_EQ(result, c.result);

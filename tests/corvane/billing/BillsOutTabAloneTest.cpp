@@ -17,6 +17,7 @@
 #include "platform/dao/Database.h"
 #include "platform/runtime/Runtime.h"
 #include "support/ModalScript.h"
+#include "platform/forms/EntryRules.h"
 #include "support/TempDir.h"
 
 #include <QAbstractItemModel>
@@ -133,7 +134,10 @@ TEST_F(BillsOutTabAlone, SaveHandsTheTypedBillToTheController)
                 script.MsgBox("Update Info Record?", Contains("Would you like me to update the Billing Info record"),
                               forms::vbYes);
             else
-                script.MsgBox(session::kNegativeDueTitle, Exact(session::kNegativeDueText), forms::vbOK);
+                script.MsgBox("Data was not saved...",
+                              Contains("The entry in \"" + forms::FieldName(tab.txtBOut(c.box)) +
+                                       "\" is not valid and nothing was saved: " + session::kBelowZeroWhy),
+                              forms::vbOK);
             tab.SaveBOut(1, result);
         }
         EXPECT_EQ(result, c.result);

@@ -4,6 +4,8 @@
 #include "BillingFixture.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
+#include "corvane/session/TranController.h"
+#include "platform/forms/EntryRules.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -279,6 +281,70 @@ TEST_F(BillsOutTest, RefusedAmountStopsTheSaveNamingItsBox)
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_DOUBLE_EQ(Query("SELECT BillInt FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 40.0);
     EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+}
+
+// The escrow box of a bill is read through the one checked reader, as its
+// leave check and the save read every amount box: a text that is no amount,
+// one beyond the books and one below 0 are each refused when the box is
+// left and again by Save, naming the box; the bill keeps its 40.00 escrow,
+// never 0.00. A100 is an escrow account.
+TEST_F(BillsOutTest, EscrowBoxIsReadThroughTheCheckedReader)
+{
+    const QString notSaved = "The entry in \"Billed Escrow for pymt. period\" is not valid and nothing was saved: "
+                             "%1.\n\nCorrect it (or type it again) and save once more.";
+    const struct
+    {
+        const char* typed;
+        QString why;       // what leaving the box says
+        QString saveTitle; // and what Save says
+        QString saveText;
+    } cases[] = {
+        // A lone sign the window's entry rule stops before the save reads it.
+        {"-", "it is no amount", "Unable to save...",
+         "The entry in \"Billed Escrow for pymt. period\" cannot be saved: it takes digits, one decimal point and a "
+         "sign in front.\r\n\r\nPlease correct it and save again."},
+        {"999999999999999", "the books hold no amount beyond 922,337,203,685,477.00, either sign",
+         "Data was not saved...", notSaved.arg("the books hold no amount beyond 922,337,203,685,477.00, either sign")},
+        {"-12", session::kBelowZeroWhy, "Data was not saved...", notSaved.arg(session::kBelowZeroWhy)},
+    };
+    int book = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString path = MakeBook(SampleAccounts(), QString("Escrow%1.mdb").arg(++book));
+        AddBilling(path, "A100", {{"PrinDue", 100.0}, {"EscroDue", 40.0}, {"NextDue", "2026-04-01"}});
+        AddBill(path, "A100", "2026-03-01", 10.0, 100.0, 0.0, QVariant(), 0.0, 40.0);
+        OpenActive(path);
+        SelectAccount("A100");
+        ShowTab(5);
+        W().Modes().cmdEditSave_Click(5);
+        ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+        QLineEdit* escrow = W().BillsOut().txtBOut(O::BillEscr);
+        ASSERT_TRUE(escrow->isEnabled());
+        const QString name = forms::FieldName(escrow);
+        EXPECT_EQ(name, "Billed Escrow for pymt. period");
+        TypeInto(escrow, c.typed);
+        {
+            ModalScript script;
+            script.MsgBox("Invalid Entry", Exact("The entry in \"" + name + "\" is refused: " + c.why + "."),
+                          forms::vbOK);
+            testing_support::Press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), escrow);
+        EXPECT_EQ(escrow->text(), c.typed);
+        {
+            // The click leaves the box (its check says it again), and Save reads it.
+            ModalScript script;
+            script.MsgBox("Invalid Entry", Exact("The entry in \"" + name + "\" is refused: " + c.why + "."),
+                          forms::vbOK);
+            script.MsgBox(c.saveTitle, Exact(c.saveText), forms::vbOK);
+            testing_support::Click(W().cmdEditSave[5]);
+        }
+        EXPECT_EQ(Mode(), CrvnBas::RecModeEdit);
+        EXPECT_EQ(QApplication::focusWidget(), escrow);
+        EXPECT_DOUBLE_EQ(Query("SELECT BillEscr FROM BILLSOUT WHERE AcctNum = 'A100'").toDouble(), 40.0);
+        EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+        Stop();
+    }
 }
 
 // LastDue after the tab re-derives the billing totals names the oldest bill

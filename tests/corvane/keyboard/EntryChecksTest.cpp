@@ -1,12 +1,13 @@
 // Every box's entry is checked where it is typed and again by the save: an
 // amount the books cannot hold is refused when its box is left, naming the
 // box and the largest amount, and no typed digit is cut off; a save that
-// comes while a box holds an entry its check never took (a Tab on to a
-// button that does not check it, or a save with the entry still in the box)
-// reads it through the same check, names the box, and writes nothing.
+// comes while a box holds an entry its check never took (a save with the
+// entry still in the box) reads it through the same check, names the box,
+// and writes nothing.
 #include "KeyboardFixture.h"
 
 #include "corvane/session/BillingController.h"
+#include "platform/forms/EntryRules.h"
 
 #include <functional>
 
@@ -113,24 +114,18 @@ TEST_F(EntryChecksTest, ASaveReadsEachBoxThroughTheCheckOfLeavingIt)
 {
     const QString notSaved = "The entry in \"%1\" is not valid and nothing was saved: %2.\n\nCorrect it (or type it "
                              "again) and save once more.";
+    // Save comes with the entry still in the box, its leave check not run.
     struct Case {
         const char* name;
         BoxOf box;
         QString typed;
-        // Tab: the focus goes on to a button that does not check the box,
-        // and Save is clicked there. Else Save comes with the focus in it.
-        bool tabOn;
-        const char* title;
         QString message;
     } const cases[] = {
-        {"periodic payment below 0, Tab on to Calc", kPeriodicPayment, "-400", true, "Illegal entry...",
-         session::kNegativeDueText},
-        {"scheduled balance below 0", kScheduledBalance, "-5", false, "Illegal entry...", session::kNegativeDueText},
-        {"other payment beyond the books", kOtherPayment, "999999999999999", false, "Data was not saved...",
+        {"other payment beyond the books", kOtherPayment, "999999999999999",
          notSaved.arg("Other Payment(+) / Charge(-)", kBeyond)},
-        {"a paid total beyond the books", kLateFeesPaid, "999999999999999", false, "Data was not saved...",
+        {"a paid total beyond the books", kLateFeesPaid, "999999999999999",
          notSaved.arg("Late Fees Paid - Year to Date", kBeyond)},
-        {"a bill's interest beyond the books", kBilledInterest, "999999999999999", false, "Data was not saved...",
+        {"a bill's interest beyond the books", kBilledInterest, "999999999999999",
          notSaved.arg("Billed Interest for pymt. period", kBeyond)},
     };
     OpenBook();
@@ -138,21 +133,59 @@ TEST_F(EntryChecksTest, ASaveReadsEachBoxThroughTheCheckOfLeavingIt)
         SCOPED_TRACE(c.name);
         QStringList file;
         QLineEdit* box = TypeIntoOpenTab(c.box, c.typed, file);
-        if (c.tabOn) {
-            Press(Qt::Key_Tab);
-            ASSERT_EQ(Focused(), W().BillInfo().cmdCalcPymt);
-        }
         {
             ModalScript script;
-            script.MsgBox(c.title, Exact(c.message), forms::vbOK);
-            if (c.tabOn)
-                testing_support::Click(W().cmdEditSave[c.box.tab]);
-            else
-                W().Modes().cmdEditSave_Click(c.box.tab);
+            script.MsgBox("Data was not saved...", Exact(c.message), forms::vbOK);
+            W().Modes().cmdEditSave_Click(c.box.tab);
         }
         EXPECT_NE(Mode(), RecModeView);
         EXPECT_EQ(Focused(), box);
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), c.box.tab);
+        EXPECT_EQ(FileRows(), file);
+        Drop(c.box);
+    }
+}
+
+// A box that takes no amount below 0 (a due, a billed amount, the scheduled
+// balance) refuses one the moment it is left, by Tab as by any other way, and
+// the save refuses it again: both name the box, and nothing is written. The
+// periodic payment's Tab goes on to the calculator button, which a click
+// skips the check for; a Tab onto it is a leave as any other.
+TEST_F(EntryChecksTest, AnAmountBelowZeroIsRefusedOnLeavingItsBoxAndAtSaveNamingIt)
+{
+    const QString refused = "The entry in \"%1\" is refused: %2.";
+    const QString notSaved = "The entry in \"%1\" is not valid and nothing was saved: %2.\n\nCorrect it (or type it "
+                             "again) and save once more.";
+    struct Case {
+        const char* name;
+        BoxOf box;
+        const char* typed;
+    } const cases[] = {
+        {"periodic payment", kPeriodicPayment, "-400"},
+        {"scheduled balance", kScheduledBalance, "-5"},
+        {"insurance escrow", kInsuranceEscrow, "-0.01"},
+        {"a bill's interest", kBilledInterest, "-1"},
+    };
+    OpenBook();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList file;
+        QLineEdit* box = TypeIntoOpenTab(c.box, c.typed, file);
+        const QString name = forms::FieldName(box);
+        {
+            ModalScript script;
+            script.MsgBox("Invalid Entry", Exact(refused.arg(name, session::kBelowZeroWhy)), forms::vbOK);
+            Press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(Focused(), box);
+        EXPECT_EQ(box->text(), c.typed);
+        {
+            ModalScript script;
+            script.MsgBox("Data was not saved...", Exact(notSaved.arg(name, session::kBelowZeroWhy)), forms::vbOK);
+            W().Modes().cmdEditSave_Click(c.box.tab);
+        }
+        EXPECT_NE(Mode(), RecModeView);
+        EXPECT_EQ(Focused(), box);
         EXPECT_EQ(FileRows(), file);
         Drop(c.box);
     }

@@ -266,13 +266,13 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
         {"no Next Payment Due", [](BillingEntry& e) { e.terms.nextDue.value = QDate(); }, false, QString(), QString(),
          3314},
         {"interest due below 0", [](BillingEntry& e) { e.intDue.value = C(-50); }, false,
-         QStringLiteral("Billed Interest Due"), kNegativeDueTitle, 0},
+         QStringLiteral("Billed Interest Due"), notSaved, 0},
         {"escrow 12a5 after interest due below 0",
          [](BillingEntry& e) {
              e.insEscro.value.reset();
              e.intDue.value = C(-0.01);
          },
-         false, QStringLiteral("Billed Interest Due"), kNegativeDueTitle, 0},
+         false, QStringLiteral("Billed Interest Due"), notSaved, 0},
         {"a second row", [](BillingEntry&) {}, true, QString(), QString(), 3022},
     };
     const BillingEntry typed = TabEntry();
@@ -565,7 +565,7 @@ TEST_F(BillsTabTest, RefusedEntryWritesNothing)
              e.billOther.value = C(-0.01);
              e.billEscr.value.reset();
          },
-         QStringLiteral("Billed Other"), kNegativeDueTitle},
+         QStringLiteral("Billed Other"), notSaved},
         {"interest alone", [](BillEntry& e) { e.billInt.value.reset(); }, QStringLiteral("Billed Interest"), notSaved},
         {"other alone", [](BillEntry& e) { e.billOther.value.reset(); }, QStringLiteral("Billed Other"), notSaved},
         {"late fee alone", [](BillEntry& e) { e.ltFeeAmt.value.reset(); }, QStringLiteral("Late Fee"), notSaved},

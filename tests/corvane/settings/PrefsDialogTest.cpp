@@ -572,6 +572,43 @@ TEST_F(PrefsDialogTest, PastDueDaysAreAWholeNumberOfAtLeastOne)
     EXPECT_EQ(Prefs.PastDueDays, 1);
 }
 
+// The clear-below amount is read by the one amount reader: a text that is
+// no amount is refused when the box is left, naming the box, and kept as
+// typed, never taken as 0.00; Save does not write it.
+TEST_F(PrefsDialogTest, ClearBelowAmountRefusesWhatIsNoAmount)
+{
+    Open(Fixture(dataDir));
+    frmPrefs& d = *dialog;
+    ShowTab(3);
+    const QString refused =
+        "The entry in \"Automatically clear unpaid billed amounts less than\" is refused: it is no amount.";
+    TypeInto(d.txtCompPstDu, ".");
+    {
+        ModalScript script;
+        script.MsgBox("Invalid Entry", Exact(refused), forms::vbOK);
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), d.txtCompPstDu);
+    EXPECT_EQ(d.txtCompPstDu->text(), ".");
+    {
+        // The click leaves the box (its check says so) and Save reads it again.
+        ModalScript script;
+        script.MsgBox("Invalid Entry", Exact(refused), forms::vbOK);
+        script.MsgBox("Invalid Entry", Exact(refused), forms::vbOK);
+        Click(d.cmdSave);
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), d.txtCompPstDu);
+    EXPECT_EQ(Key("DEFS", "clr"), "1.5");
+    // Corrected, it is taken.
+    TypeInto(d.txtCompPstDu, "2");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(d.txtCompPstDu->text(), "2.00");
+    Save();
+    EXPECT_EQ(Key("DEFS", "clr"), "2");
+    EXPECT_EQ(Prefs.ClearBelowAmt, 2.0);
+}
+
 TEST_F(PrefsDialogTest, FunctionKeyTexts)
 {
     Open(Fixture(dataDir).replace("F4=Ins\n", "F4=F&&EC Ins\n"));

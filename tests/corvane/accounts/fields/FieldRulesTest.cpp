@@ -4,6 +4,7 @@
 #include "../AccountsFixture.h"
 
 #include "corvane/accounts/AccountFieldRules.h"
+#include "platform/forms/EntryRules.h"
 #include "corvane/settings/Prefs.h"
 
 #include <QApplication>
@@ -131,7 +132,6 @@ TEST_F(FieldRulesTest, AmountsAreFormattedStoredOrRefused)
         {"decimal", C::CurrBal, "1234.5", "1,234.50", 1234.5, true},
         {"four decimals kept", C::UnpdInt, "10.12345", "10.12", 10.1235, true},
         {"empty is zero", C::OtherDue, "", "0.00", 0.0, false},
-        {"lone sign is zero", C::LFDue, "-", "0.00", 0.0, true},
         {"negative", C::IntPdLf, "-25", "-25.00", -25.0, true},
     };
     Edit(Baker, 1);
@@ -146,6 +146,25 @@ TEST_F(FieldRulesTest, AmountsAreFormattedStoredOrRefused)
         EXPECT_EQ(Book().EditChanged, c.changed);
         EXPECT_NE(Focused(), Box(c.col));
     }
+    // A lone sign is no amount: refused, naming the box, never taken as 0.00.
+    const auto showTabOf = [this](int col) {
+        W().vsIndexTab1->setCurrentIndex(accounts::TabOfField(col));
+        W().CurTab = accounts::TabOfField(col);
+    };
+    showTabOf(C::LFDue);
+    {
+        ModalScript script;
+        script.MsgBox("Invalid Entry",
+                      Exact("The entry in \"" + forms::FieldName(Box(C::LFDue)) + "\" is refused: it is no amount."),
+                      forms::vbOK);
+        Enter(C::LFDue, "-");
+    }
+    EXPECT_EQ(Focused(), Box(C::LFDue));
+    EXPECT_EQ(Text(C::LFDue), "-");
+    EXPECT_DOUBLE_EQ(Working(C::LFDue).toDouble(), 5.0);
+    Enter(C::LFDue, "5");
+    EXPECT_EQ(Text(C::LFDue), "5.00");
+    showTabOf(C::LFPdLf);
     {
         ModalScript script;
         script.MsgBox("Invalid Entry",

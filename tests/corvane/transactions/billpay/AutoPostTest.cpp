@@ -167,7 +167,11 @@ TEST_F(AutoPostTest, AnAmountTypedThenClickingAutopostCounts)
     TypeInto(W().TranTabs().txtTran(T::PrinPymt), "-");
     ASSERT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::PrinPymt));
     {
+        // Leaving the box says it first, naming it; Autopost then names it too.
         ModalScript script;
+        script.MsgBox("Invalid Entry",
+                      Exact("The entry in \"Principal Payment(+) / Charge(-)\" is refused: it is no amount."),
+                      forms::vbOK);
         script.MsgBox("AutoPost",
                       Exact("The entry in \"Principal Payment(+) / Charge(-)\" is not valid and the payment was not split.\n\nCorrect it (or type it again) and "
                             "click Autopost once more."),
@@ -304,6 +308,35 @@ TEST_F(AutoPostTest, TheWindowWalksInScreenOrder)
 }
 
 } // namespace
+
+// The total box is read by the one amount reader: a lone sign, which is no
+// amount, is refused when the box is left, naming the box, and the focus
+// stays; corrected, the total is taken.
+TEST_F(AutoPostTest, TheTotalBoxRefusesWhatIsNoAmountNamingIt)
+{
+    Start();
+    frmAutoPost w(0, &W());
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    TypeInto(w.txtTotPymt, "-");
+    {
+        ModalScript script;
+        script.MsgBox("Invalid Entry",
+                      Exact("The entry in \"Total amount of the payment\" is refused: it is no amount."),
+                      forms::vbOK);
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w.txtTotPymt);
+    EXPECT_EQ(w.txtTotPymt->text(), "-");
+    EXPECT_FALSE(w.Total().has_value());
+    TypeInto(w.txtTotPymt, "25");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(w.txtTotPymt->text(), "25.00");
+    w.cmdPost(0)->Click();
+    EXPECT_EQ(forms::Tag(&w), "25.00");
+    EXPECT_EQ(w.Total(), rt::Cents::Of(25));
+}
 
 // The total box refuses a second point, and a sign anywhere but in front, as
 // they are typed.

@@ -126,6 +126,35 @@ TEST_F(WorkedExampleTest, PaidBillsKept)
     Run(false, {{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}}, {"2 Bills", "03/01/2024", "0.00", "0.00"});
 }
 
+// A payment pays both bills, which are deleted as paid: when the user then
+// adds a bill by hand, the bills tab's totals show nothing of the bills that
+// are gone (they showed 100.00 interest and 200.00 principal before).
+TEST_F(BillPayTest, BillsTabTotalsDropBillsPaidAndDeleted)
+{
+    OpenBook(kTwoBills);
+    Prefs.AutoDelPaidBills = true;
+    ClickTab(accounts::TabBillsOut);
+    const auto totals = [this] {
+        QStringList shown;
+        for (int i = 1; i <= 5; ++i)
+            shown << W().BillsOut().lblOutTot[i]->text();
+        return shown;
+    };
+    ASSERT_EQ(totals(), QStringList({"100.00 ", "200.00 ", "0.00 ", "0.00 ", "0.00 "}));
+    TypePayment("03/31/2024", "100.00", "200.00");
+    {
+        ModalScript none;
+        Save();
+    }
+    ASSERT_EQ(Mode(), RecModeView);
+    ASSERT_TRUE(Bills().empty());
+    EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(accounts::TabBillsOut));
+    W().mnuEditOutAdd->trigger();
+    ASSERT_EQ(Mode(), RecModeAdd);
+    ASSERT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabBillsOut);
+    EXPECT_EQ(totals(), QStringList({"0.00 ", "0.00 ", "0.00 ", "0.00 ", "0.00 "}));
+}
+
 // Another program writes the billing row after the tab read it (a late fee
 // of 25.00 due, 30.00 more interest due): the worked example's payment comes
 // off the row as it stands, 130.00 - 60.00 = 70.00 interest due, and the late

@@ -333,6 +333,25 @@ TEST(CalcPymtWindow, EntryChecks)
     EXPECT_EQ(QApplication::focusWidget(), calc->txtLCRate);
 }
 
+// The loan amount is read by the one amount reader: a point alone is no
+// amount, refused when the box is left, naming the box, and kept as typed,
+// never taken as 0.00.
+TEST(CalcPymtWindow, LoanAmountRefusesWhatIsNoAmountNamingIt)
+{
+    ModalScript script;
+    auto calc = Open(Account());
+    TypeInto(calc->txtLCAmount, QStringLiteral("."));
+    script.MsgBox(QStringLiteral("Invalid Entry"),
+                  Exact(QStringLiteral("The entry in \"Loan Amount\" is refused: it is no amount.")), forms::vbOK);
+    Press(Qt::Key_Tab);
+    script.Verify();
+    EXPECT_EQ(QApplication::focusWidget(), calc->txtLCAmount);
+    EXPECT_EQ(calc->txtLCAmount->text(), QStringLiteral("."));
+    // Its help stays on the status line.
+    EXPECT_EQ(calc->pnlStatus->text(),
+              QStringLiteral("Enter the amount of the loan proceeds or current principal balance"));
+}
+
 TEST(CalcPymtWindow, ZeroRateAccountTakesZeroWithoutAsking)
 {
     ModalScript script;

@@ -244,7 +244,11 @@ TEST_F(SaveTranTest, RefusedAmountStopsTheSaveNamingItsBox)
         QApplication::processEvents();
         fee->setText(pasted);
         {
-            ModalScript none;
+            // Leaving the box for Save refuses the text, naming the box; nothing is saved.
+            ModalScript script;
+            script.MsgBox("Invalid Entry",
+                          Exact("The entry in \"Late Fee Pymt(+) / Charge(-)\" is refused: it is no amount."),
+                          forms::vbOK);
             Press(Qt::Key_S, Qt::AltModifier, fee);
         }
         EXPECT_EQ(Mode(), RecModeAdd);

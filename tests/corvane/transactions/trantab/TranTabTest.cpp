@@ -4,6 +4,7 @@
 
 #include "corvane/dialogs/frmCalendar.h"
 #include "corvane/settings/Prefs.h"
+#include "platform/forms/EntryRules.h"
 
 #include "controls/button/styledButton.h"
 
@@ -367,7 +368,15 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         }
         ASSERT_EQ(box->text(), c.text);
         const int beeps = forms::BeepCount();
-        Press(Qt::Key_Tab);
+        {
+            // An amount box says why, naming the box; the rate box beeps.
+            ModalScript script;
+            if (c.col != T::TranRate)
+                script.MsgBox("Invalid Entry",
+                              Exact("The entry in \"" + forms::FieldName(box) + "\" is refused: it is no amount."),
+                              forms::vbOK);
+            Press(Qt::Key_Tab);
+        }
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(forms::BeepCount(), beeps + 1);
         EXPECT_EQ(Drafted()[c.col], before);
