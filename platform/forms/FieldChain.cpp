@@ -226,13 +226,18 @@ private:
     }
 };
 
+} // namespace
+
 void InstallWindowKeys()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new WindowKeys(app));
+    // Once an application: the start-up hook and UseWindowRules may both ask.
+    static QPointer<QObject> installed;
+    if (app == nullptr || installed != nullptr)
+        return;
+    installed = new WindowKeys(app);
+    app->installEventFilter(installed);
 }
-
-} // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(InstallWindowKeys)
 
@@ -249,9 +254,10 @@ bool IsTabStop(const QWidget* w)
     if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() != nullptr || !w->isEnabled()
         || !w->isVisibleTo(window) || IsInnerPart(w, window))
         return false;
-    // Panels and their buttons (date buttons, the toolbar) are worked with
-    // the mouse and their own keys, not reached by Tab.
-    if (IsPanel(w))
+    // A panel is worked with the mouse and its own keys; a button on it (a
+    // date button) is a button like any other, reached by Tab where it
+    // stands. The toolbar's buttons take no focus.
+    if (IsPanel(w) && !IsPanelButton(w))
         return false;
     if (auto* option = qobject_cast<const QRadioButton*>(w))
         return ChosenOrAlone(option);
@@ -305,7 +311,7 @@ bool IsButtonKey(const QKeyEvent* e, const QObject* receiver)
     if (!IsCommandButton(receiver) || !static_cast<const QWidget*>(receiver)->hasFocus())
         return false;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_Space)
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         return mods == Qt::NoModifier;
     if (mods != Qt::AltModifier)
         return false;
