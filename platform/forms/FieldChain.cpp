@@ -254,10 +254,9 @@ bool IsTabStop(const QWidget* w)
     if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() != nullptr || !w->isEnabled()
         || !w->isVisibleTo(window) || IsInnerPart(w, window))
         return false;
-    // A panel is worked with the mouse and its own keys; a button on it (a
-    // date button) is a button like any other, reached by Tab where it
-    // stands. The toolbar's buttons take no focus.
-    if (IsPanel(w) && !IsPanelButton(w))
+    // Panels and their buttons (date buttons, the toolbar) are worked with
+    // the mouse and their own keys, not reached by Tab.
+    if (IsPanel(w))
         return false;
     if (auto* option = qobject_cast<const QRadioButton*>(w))
         return ChosenOrAlone(option);

@@ -70,9 +70,8 @@ bool ActedOn(const QWidget* w, const QWidget* window)
         if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
             || qobject_cast<const QAbstractItemView*>(p))
             return false;
-    // Panels are worked with the mouse and their own keys; their buttons are
-    // buttons.
-    if (forms::IsPanel(w) && !forms::IsPanelButton(w))
+    // Panels and their buttons are worked with the mouse and their own keys.
+    if (forms::IsPanel(w))
         return false;
     // A read-only box shows a value; nothing is done in it.
     if (auto* box = qobject_cast<const QLineEdit*>(w); box != nullptr && box->isReadOnly())
