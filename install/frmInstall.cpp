@@ -79,18 +79,19 @@ frmInstall::frmInstall(Install::Installer& installer) : installer_(installer)
     lblNotes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     fraTarget = Place(new QGroupBox(title, this), 20, 143, 459, 178);
-    lblTarget = Place(new QLabel(QStringLiteral("Target Folder:"), this), 31, 179, 69, 17);
+    lblTarget = Place(new QLabel(QStringLiteral("&Target Folder:"), this), 31, 179, 69, 17);
     lblTarget->setFont(fontC);
     // Typed or chosen with "...": either way the folder the install goes to.
     txtTarget = Place(new QLineEdit(this), 103, 176, 333, 20);
     txtTarget->setFont(fontB);
     txtTarget->setText(installer.TargetFolder());
+    lblTarget->setBuddy(txtTarget);
     cmdBrowse = Place(new QPushButton(QStringLiteral("..."), this), 439, 175, 22, 22);
     cmdBrowse->setToolTip(QStringLiteral("Click to select a path (folder) for installation"));
-    cmdInstall = Place(new QPushButton(QStringLiteral("Install"), this), 54, 218, 162, 26);
+    cmdInstall = Place(new QPushButton(QStringLiteral("&Install"), this), 54, 218, 162, 26);
     cmdInstall->setFont(fontA);
     cmdInstall->setToolTip(QStringLiteral("Install the Sample files to the target folder"));
-    cmdExit = Place(new QPushButton(QStringLiteral("Exit"), this), 275, 218, 162, 26);
+    cmdExit = Place(new QPushButton(QStringLiteral("E&xit"), this), 275, 218, 162, 26);
     cmdExit->setFont(fontA);
     cmdExit->setToolTip(QStringLiteral("Close this window and exit the program"));
     lblProgress = Place(new QLabel(QStringLiteral("Installation progress:"), this), 56, 257, 158, 16);

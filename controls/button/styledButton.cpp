@@ -730,6 +730,16 @@ void styledButton::keyPressEvent(QKeyEvent* e)
     }
     switch (code) {
     case forms::key::Space: Redraw(Down, false); break;
+    case forms::key::Return:
+        // Enter presses the focused button, as a click does; the form's
+        // default button takes Enter only where no other button has the focus.
+        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+            e->ignore();
+            break;
+        }
+        if (!e->isAutoRepeat())
+            AccessKeyStep();
+        return;
     case forms::key::Left:
     case forms::key::Up: focusNextPrevChild(false); break;
     case forms::key::Right:

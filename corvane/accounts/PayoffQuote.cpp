@@ -105,7 +105,10 @@ void AccountTabs::txtPayoffDate_GotFocus()
 void AccountTabs::txtPayoffDate_KeyPress(int& KeyAscii)
 {
     if (Book().RecMode != RecModeView) {
-        // The quote belongs to the saved account: nothing to enter while it is edited.
+        // The quote belongs to the saved account: nothing to enter while it
+        // is edited, but Enter walks on from here as from every field.
+        if (KeyAscii == forms::key::Return)
+            CrvnBas::SendTab();
         KeyAscii = 0;
         return;
     }

@@ -2,6 +2,7 @@
 // the saved copy; the billing state of the account (Check4Bills), the billing
 // summaries on the other tabs, and the due-date routines of the tab.
 #include "corvane/billing/BillInfoTab.h"
+#include "corvane/dialogs/ClickPanel.h"
 
 #include "corvane/app/Start.h"
 #include "corvane/billing/BillingFields.h"
@@ -74,6 +75,21 @@ QString AmountText(const QVariant& v)
 
 const QString kPanelNormal = u"background: palette(button); color: #800000;"_s;
 const QString kPanelMatured = u"background: #ff0000; color: white;"_s;
+
+// The Bills Due panel takes the keys while a click on it renews the loan:
+// once the row's next due date has reached its maturity.
+void OfferRenewal(QLabel* panel, bool offered)
+{
+    if (auto* clickable = qobject_cast<ClickPanel*>(panel))
+        clickable->SetOffered(offered);
+}
+
+bool RenewalOffered(const QVariantList& w)
+{
+    const QDate due = rt::DateValue(w[B::NextDue]);
+    const QDate matures = rt::DateValue(w[B::MatyDate]);
+    return matures.isValid() && due.isValid() && due >= matures;
+}
 
 // The due dates the tab's terms give: Next Payment Due and the oldest due.
 struct DueDatesWorked
@@ -151,6 +167,7 @@ void BillInfoTab::ShowBillsDuePanel(const QString& lead)
     forms::SetStyleSheet(vseCBillDue, kPanelNormal);
     vseCBillDue->setToolTip(QString());
     const QVariantList& w = draft_.Working();
+    OfferRenewal(vseCBillDue, RenewalOffered(w));
     const rt::Cents total = TotalDue(w);
     if (total.Value() <= 0) {
         vseCBillDue->setText(lead + u"None"_s);
@@ -187,6 +204,7 @@ void BillInfoTab::ShowBillingSummaries()
         forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
+        OfferRenewal(vseCBillDue, false);
     } else if (TotalDue(w).Value() <= 0) {
         tbill(0, u"None"_s);
         for (int i = 1; i <= 4; ++i)
@@ -194,6 +212,7 @@ void BillInfoTab::ShowBillingSummaries()
         forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  None"_s);
+        OfferRenewal(vseCBillDue, RenewalOffered(w));
     } else {
         tbill(0, DateText(rt::DateValue(w[B::LastDue])));
         tbill(1, AmountText(w[B::IntDue]));
@@ -400,6 +419,7 @@ void BillInfoTab::PopBillInfo(int mode)
         forms::SetStyleSheet(vseCBillDue, kPanelNormal);
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
+        OfferRenewal(vseCBillDue, false);
         host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(recMode == RecModeAdd);
         host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
         draft_.CopyWorkingToSaved();

@@ -7,6 +7,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/IndexTab.h"
+#include "platform/forms/TabWalk.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +169,7 @@ void frmPrefs::BuildGeneralTab(QWidget* page)
     auto* s = new QGridLayout(startup);
     s->setContentsMargins(6, 2, 6, 2);
     s->setVerticalSpacing(0);
-    chkToolTips = Check("chkToolTips", u"Show ToolTi&ps ('flyover' quick help boxes)"_s, startup,
+    chkToolTips = Check("chkToolTips", u"Show T&oolTips ('flyover' quick help boxes)"_s, startup,
                         u"Display a Help box when the mouse is positioned over a command button or other control"_s);
     s->addWidget(chkToolTips, 0, 0, 1, 3);
     auto* orderBox = new QWidget(startup);
@@ -386,46 +387,62 @@ void frmPrefs::BuildBillingTab(QWidget* page)
     auto* b = new QGridLayout(bills);
     b->setContentsMargins(6, 0, 6, 2);
     b->setVerticalSpacing(0);
-    chkCompAtty = Check("chkCompAtty", u"&Include any 'Other Amount Due' when printing bills"_s, bills,
+    b->setHorizontalSpacing(4);
+    // Two columns of options, each walked from top to bottom.
+    auto* leftColumn = new QWidget(bills);
+    auto* rightColumn = new QWidget(bills);
+    auto* l = new QVBoxLayout(leftColumn);
+    auto* r = new QVBoxLayout(rightColumn);
+    for (QVBoxLayout* column : {l, r}) {
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+    }
+    forms::SetWalkColumn(leftColumn);
+    forms::SetWalkColumn(rightColumn);
+    chkCompAtty = Check("chkCompAtty", u"&Include any 'Other Amount Due' when printing bills"_s, leftColumn,
                         u"Mark to include any 'other' fees or costs due on generated bills"_s);
-    chkHistory = Check("chkHistory", u"&Maintain a History file of Bills generated/printed"_s, bills,
+    chkHistory = Check("chkHistory", u"&Maintain a History file of Bills generated/printed"_s, leftColumn,
                        u"Mark to maintain a Bills history file for future reference or later re-printing of an old "
                        "bill"_s);
-    b->addWidget(chkCompAtty, 0, 0);
-    b->addWidget(chkHistory, 1, 0);
-    b->setHorizontalSpacing(4);
-    auto* overriden = new QLabel(u"The following 3 options can be overriden within the program:"_s, bills);
+    l->addWidget(chkCompAtty);
+    l->addWidget(chkHistory);
+    auto* overriden = new QLabel(u"The following 3 options can be overriden within the program:"_s, rightColumn);
     overriden->setWordWrap(true);
-    b->addWidget(overriden, 0, 1);
-    chkDupBill = Check("chkDupBill", u"Print d&uplicate copies of each bill"_s, bills,
+    r->addWidget(overriden);
+    chkDupBill = Check("chkDupBill", u"Print d&uplicate copies of each bill"_s, rightColumn,
                        u"Mark to print 2 copies of each bill generated"_s);
-    chkPrtRept = Check("chkPrtRept", u"Generate r&eport listing all new bills printed"_s, bills,
+    chkPrtRept = Check("chkPrtRept", u"Generate r&eport listing all new bills printed"_s, rightColumn,
                        u"Mark to print a report of bills generated (each time)"_s);
-    chkPrtMask = Check("chkPrtMask", u"Print a 'mask' for page &alignment"_s, bills,
+    chkPrtMask = Check("chkPrtMask", u"Print a 'mask' for page &alignment"_s, rightColumn,
                        u"Mark to print an 'alignment mask' for top of form (not needed for Laser or Ink Jet "
                        "printers)"_s);
-    b->addWidget(chkDupBill, 1, 1);
-    b->addWidget(chkPrtRept, 2, 1);
-    b->addWidget(chkPrtMask, 3, 1);
-    b->addWidget(Note(u"(normally used only for continuous form paper)"_s, bills), 4, 1, Qt::AlignTop);
+    r->addWidget(chkDupBill);
+    r->addWidget(chkPrtRept);
+    r->addWidget(chkPrtMask);
+    r->addWidget(Note(u"(normally used only for continuous form paper)"_s, rightColumn), 0, Qt::AlignTop);
+    r->addStretch(1);
     auto* pastDue = new QHBoxLayout;
-    txtPDDays = Box("txtPDDays", 3, bills, u"How many days after the due date is a payment considered delinquent?"_s);
+    txtPDDays = Box("txtPDDays", 3, leftColumn,
+                    u"How many days after the due date is a payment considered delinquent?"_s);
     txtPDDays->setFixedWidth(forms::TwipsToPixels(450));
     txtPDDays->setAlignment(Qt::AlignRight);
-    pastDue->addWidget(Caption(u"Bills c&onsidered past due"_s, bills, txtPDDays));
+    pastDue->addWidget(Caption(u"Bills c&onsidered past due"_s, leftColumn, txtPDDays));
     pastDue->addWidget(txtPDDays);
-    pastDue->addWidget(new QLabel(u"days after due date"_s, bills));
+    pastDue->addWidget(new QLabel(u"days after due date"_s, leftColumn));
     pastDue->addStretch(1);
-    b->addLayout(pastDue, 2, 0);
-    chkPrtPDBills = Check("chkPrtPDBills", u"Automatically generate &Past Due notices"_s, bills,
+    l->addLayout(pastDue);
+    chkPrtPDBills = Check("chkPrtPDBills", u"Automatically generate &Past Due notices"_s, leftColumn,
                           u"Mark to print any Past Due notices EVERY time you generate bills"_s);
-    b->addWidget(chkPrtPDBills, 3, 0);
+    l->addWidget(chkPrtPDBills);
+    l->addStretch(1);
+    b->addWidget(leftColumn, 0, 0);
+    b->addWidget(rightColumn, 0, 1);
     b->addWidget(Note(u"Mark the above checkbox if you want Past Due Notices generated & printed every time you "
                       "generate NEW bills.  (Note:  A new bill WILL include amounts previously billed & unpaid ... "
                       "this option will also print notices for those delinquent accounts that are not yet due for a "
                       "new billing.)"_s,
                       bills),
-                 5, 0, 1, 2);
+                 1, 0, 1, 2);
     grid->addWidget(bills, 0, 0, 1, 2);
 
     QGroupBox* lateFees = Frame(u"Assessing Late Fees... "_s, page);

@@ -21,13 +21,12 @@ bool RecordModes::EnterNext(QWidget* from)
                                    [from](const QWidget* p) { return p != nullptr && p->isAncestorOf(from); });
     if (page == w_.vseMain.end())
         return false;
-    // The payoff quote works on the account shown, not on the entries; an
-    // edited transaction keeps its effective and posting dates.
+    // The walk goes the Tab walk's way; an edited transaction keeps its
+    // effective and posting dates.
     const bool editing = Book().RecMode == RecModeEdit;
     QWidget* next = forms::NextField(from, *page, [this, editing](const QWidget* w) {
-        return !w_.AccountTab().fraPayoff->isAncestorOf(w) &&
-               !(editing && (w == w_.TranTabs().txtTran(col::LNTRAN::TranDate) ||
-                              w == w_.TranTabs().txtTran(col::LNTRAN::PostDate)));
+        return !(editing && (w == w_.TranTabs().txtTran(col::LNTRAN::TranDate) ||
+                             w == w_.TranTabs().txtTran(col::LNTRAN::PostDate)));
     });
     if (next == nullptr) {
         styledButton* save = w_.cmdEditSave[int(page - w_.vseMain.begin())];

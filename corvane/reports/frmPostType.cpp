@@ -50,7 +50,7 @@ PostType::PostType(QWidget* owner)
 
     fraScope = new QGroupBox(u"Select the 'scope' of the report: "_s, this);
     auto* scope = new QVBoxLayout(fraScope);
-    const QString scopes[] = {u"The currently selected &account only"_s, u"&All accounts in the current &file"_s};
+    const QString scopes[] = {u"The currently selected &account only"_s, u"A&ll accounts in the current file"_s};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QRadioButton(scopes[i], fraScope);
         optPostType.Set(i, b);

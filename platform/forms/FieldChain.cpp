@@ -226,13 +226,18 @@ private:
     }
 };
 
+} // namespace
+
 void InstallWindowKeys()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new WindowKeys(app));
+    // Once an application: the start-up hook and UseWindowRules may both ask.
+    static QPointer<QObject> installed;
+    if (app == nullptr || installed != nullptr)
+        return;
+    installed = new WindowKeys(app);
+    app->installEventFilter(installed);
 }
-
-} // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(InstallWindowKeys)
 
@@ -305,7 +310,7 @@ bool IsButtonKey(const QKeyEvent* e, const QObject* receiver)
     if (!IsCommandButton(receiver) || !static_cast<const QWidget*>(receiver)->hasFocus())
         return false;
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (e->key() == Qt::Key_Space)
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         return mods == Qt::NoModifier;
     if (mods != Qt::AltModifier)
         return false;

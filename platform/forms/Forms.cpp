@@ -198,12 +198,23 @@ protected:
 void InstallControlRules()
 {
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new ControlRules(app));
+    // Once an application: the start-up hook and UseWindowRules may both ask.
+    static QPointer<QObject> installed;
+    if (app == nullptr || installed != nullptr)
+        return;
+    installed = new ControlRules(app);
+    app->installEventFilter(installed);
 }
 
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(InstallControlRules)
+
+void UseWindowRules()
+{
+    InstallControlRules();
+    InstallWindowKeys();
+}
 
 QString TextBoxValue(const QString& text)
 {

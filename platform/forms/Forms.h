@@ -23,6 +23,16 @@ void SetTag(QObject* o, const QString& tag);
 // when it holds no "|".
 QString TagHelpText(const QString& tag);
 
+// ---- Rules of every window ----------------------------------------------------
+// The rules every window of a program keeps (text boxes show the start of
+// their value, grids keep room for their values, Tab walks in screen order,
+// an Alt+key that is no access key beeps rather than types). They start with
+// the application when this layer's code is linked in; a program that uses
+// little else of the layer calls UseWindowRules once its application exists,
+// which links them in and starts them (again is harmless).
+void UseWindowRules();
+void InstallWindowKeys();
+
 // ---- Focus ------------------------------------------------------------------
 // The control that has the focus now (inside a LostFocus handler: the one that
 // receives it), and the window it belongs to.

@@ -42,8 +42,9 @@ bool Tabbing();
 // and Right to its menu bar, which moves to the next menu).
 bool IsWindowSystemKey(const QKeyEvent* e, const QObject* receiver = nullptr);
 // Keys a focused command button keeps for itself in every mode, never a
-// window's key preview's nor the menu bar's: Space, and Alt with its own
-// access key, press it. Enter is the default button's (the window's).
+// window's key preview's nor the menu bar's: Space, Enter, and Alt with its
+// own access key, press it. Enter goes to the window's default button only
+// where no other command button has the focus.
 bool IsButtonKey(const QKeyEvent* e, const QObject* receiver);
 
 } // namespace forms

@@ -467,8 +467,8 @@ TEST(InstallWindow, TheTargetBoxHasTheKeyboardWhenTheWindowOpens)
 }
 
 // The built program on an X server with a window manager, by keys alone: the
-// folder typed as the window opens, Tab to Install, Space, Enter on the
-// closing message. The sample lands in the typed folder.
+// folder typed as the window opens, a stray Alt+letter, Install's access key,
+// Enter on the closing message. The sample lands in the typed folder.
 TEST(InstallWindow, OnARealDisplayTheBuiltProgramInstallsByKeysAlone)
 {
     const QStringList missing = MissingDisplayTools();
@@ -496,7 +496,9 @@ TEST(InstallWindow, OnARealDisplayTheBuiltProgramInstallsByKeysAlone)
     EXPECT_TRUE(WaitFor([&] { return active() == window; }, 10000));
     EXPECT_TRUE(XdoTool({"key", "ctrl+a", "BackSpace"}, env));
     EXPECT_TRUE(XdoTool({"type", "--delay", "20", target}, env));
-    EXPECT_TRUE(XdoTool({"key", "--delay", "100", "Tab", "Tab", "space"}, env));
+    // An Alt+letter that is no access key types nothing into the folder;
+    // Alt+I is Install's.
+    EXPECT_TRUE(XdoTool({"key", "--delay", "100", "alt+q", "alt+i"}, env));
     const QString sample = target + "Sample.mdb";
     WaitFor([&] { return QFileInfo::exists(sample); }, 10000);
     // Return goes to the closing message once it has the keyboard, however

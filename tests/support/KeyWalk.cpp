@@ -1,5 +1,6 @@
 #include "support/KeyWalk.h"
 
+#include "controls/button/styledButton.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/TabWalk.h"
 
@@ -7,6 +8,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -14,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace testing_support {
 namespace {
@@ -162,12 +170,54 @@ void ExpectWalkReaches(const std::vector<QWidget*>& walk, QWidget* window, const
                                   << "\n walk: " << WalkNames(walk).toStdString();
 }
 
+std::map<QChar, QStringList> AccessKeysShown(QWidget& window)
+{
+    std::map<QChar, QStringList> keys;
+    const auto add = [&keys](const QString& text, const QString& name) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            keys[QChar(int(key[0].key())).toLower()] << name;
+    };
+    for (QMenuBar* bar : window.findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled())
+                add(a->text(), QStringLiteral("menu ") + a->text());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->window() != &window || !w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto* b = qobject_cast<styledButton*>(w))
+            add(b->ShownCaption(), NameOf(b));
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            add(b->text(), NameOf(b));
+        else if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && l->buddy() != nullptr)
+            add(l->text(), NameOf(l));
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            add(g->title(), NameOf(g));
+        else if (auto* bar = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i) && bar->isTabEnabled(i))
+                    add(bar->tabText(i), NameOf(bar) + QStringLiteral(" tab ") + QString::number(i));
+    }
+    return keys;
+}
+
+void ExpectAccessKeysOwnedOnce(QWidget* window, const QString& where)
+{
+    QStringList shared;
+    for (const auto& [letter, targets] : AccessKeysShown(*window))
+        if (targets.size() > 1)
+            shared << QStringLiteral("Alt+") + letter + QStringLiteral(": ") + targets.join(QStringLiteral(", "));
+    EXPECT_TRUE(shared.isEmpty()) << where.toStdString() << ": access keys shown by more than one target: "
+                                  << shared.join(QStringLiteral("; ")).toStdString();
+}
+
 std::vector<QWidget*> CheckTabWalk(QWidget* window, const QString& where,
                                    const std::function<bool(const QWidget*)>& passed)
 {
     const std::vector<QWidget*> walk = TabWalkFrom(window);
     ExpectScreenOrder(walk, where);
     ExpectWalkReaches(walk, window, where, passed);
+    ExpectAccessKeysOwnedOnce(window, where);
     return walk;
 }
 

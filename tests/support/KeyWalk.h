@@ -3,7 +3,10 @@
 // screen shows: top to bottom, left to right within a row, every control a
 // user acts on reached.
 
+#include <QChar>
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <functional>
 #include <vector>
 
@@ -34,7 +37,18 @@ void ExpectScreenOrder(const std::vector<QWidget*>& walk, const QString& where);
 void ExpectWalkReaches(const std::vector<QWidget*>& walk, QWidget* window, const QString& where,
                        const std::function<bool(const QWidget*)>& passed = {});
 
-// The walk from the focused control, checked both ways; the walk is returned.
+// Each letter an access key answers to in the window as it stands, with what
+// shows it: a menu of the menu bar, a button, a check box or option, a label
+// that leads to a box, a frame's title, a tab of a tab strip; only what is
+// shown and enabled counts.
+std::map<QChar, QStringList> AccessKeysShown(QWidget& window);
+
+// Failures, named by `where`, for each letter shown by more than one target:
+// one letter, one control.
+void ExpectAccessKeysOwnedOnce(QWidget* window, const QString& where);
+
+// The walk from the focused control, checked both ways and for the window's
+// access keys; the walk is returned.
 std::vector<QWidget*> CheckTabWalk(QWidget* window, const QString& where,
                                    const std::function<bool(const QWidget*)>& passed = {});
 

@@ -148,12 +148,11 @@ TEST_F(ButtonInput, SpaceClicksAndAKeyDownHandlerCanCancel)
     EXPECT_EQ(clicks.count(), 1);
     QObject::disconnect(c);
 
-    // Enter is a plain key on a button that is not the default one.
-    short ascii = 0;
-    QObject::connect(btn, &styledButton::KeyPress, [&ascii](short& a) { ascii = a; });
+    // Enter presses a focused button, as Space does.
     QTest::keyClick(btn, Qt::Key_Return);
-    EXPECT_EQ(ascii, 13);
-    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.count(), 2);
+    QTest::keyClick(btn, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks.count(), 3);
 }
 
 // A form's KeyDown handler compares the button's codes with the ones every
@@ -284,11 +283,12 @@ TEST_F(ButtonInput, DefaultButtonTakesEnterOutsideOtherButtons)
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_TRUE(btn->IsDefaultShown());
 
+    // Another button with the focus takes Enter itself.
     other->setFocus();
     EXPECT_FALSE(btn->IsDefaultShown());
     QTest::keyClick(other, Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(otherClicks.count(), 0);
+    EXPECT_EQ(otherClicks.count(), 1);
 
     btn->setDefault(false);
     edit->setFocus();

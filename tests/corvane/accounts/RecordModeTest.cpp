@@ -380,7 +380,6 @@ TEST_F(RecordModeTest, EnterWalksTheFieldsOfTheTabToSave)
             ASSERT_TRUE(W().vseMain[tab]->isAncestorOf(at)) << at->objectName().toStdString();
             stops.push_back(at->objectName());
             EXPECT_EQ(qobject_cast<styledButton*>(at), nullptr) << at->objectName().toStdString();
-            EXPECT_NE(at->objectName(), "txtPayoffDate");
             testing_support::Press(Qt::Key_Return);
             at = QApplication::focusWidget();
         }

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -111,36 +112,6 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
 INSTANTIATE_TEST_SUITE_P(EveryTab, TabWalkTest, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<WindowState>& info) { return std::string(info.param.name); });
 
-// Each letter an access key answers to in the window as it stands, with what
-// shows it: a menu of the menu bar, a button, a check box or option, a label
-// that leads to a box; only what is shown and enabled counts.
-std::map<QChar, QStringList> AccessKeysShown(QWidget& window)
-{
-    std::map<QChar, QStringList> keys;
-    const auto add = [&keys](const QString& text, const QString& name) {
-        const QKeySequence key = QKeySequence::mnemonic(text);
-        if (!key.isEmpty())
-            keys[QChar(int(key[0].key())).toLower()] << name;
-    };
-    for (QMenuBar* bar : window.findChildren<QMenuBar*>(Qt::FindDirectChildrenOnly))
-        for (QAction* a : bar->actions())
-            if (a->isVisible() && a->isEnabled())
-                add(a->text(), "menu " + a->text());
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->window() != &window || !w->isVisible() || !w->isEnabled())
-            continue;
-        if (auto* b = qobject_cast<styledButton*>(w))
-            add(b->ShownCaption(), b->objectName());
-        else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            add(b->text(), b->objectName());
-        else if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && l->buddy() != nullptr)
-            add(l->text(), l->objectName());
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            add(g->title(), g->objectName());
-    }
-    return keys;
-}
-
 class AccessKeysTest : public WindowStateTest
 {
 };
@@ -152,11 +123,8 @@ TEST_P(AccessKeysTest, NoLetterIsSharedByTwoTargets)
     const WindowState& s = GetParam();
     EnterState(s);
     ASSERT_EQ(Mode(), s.mode);
-    const auto keys = AccessKeysShown(W());
-    ASSERT_FALSE(keys.empty());
-    for (const auto& [letter, targets] : keys)
-        EXPECT_EQ(targets.size(), 1) << "Alt+" << QString(letter).toStdString() << " is shown by "
-                                     << targets.join(", ").toStdString();
+    ASSERT_FALSE(testing_support::AccessKeysShown(W()).empty());
+    testing_support::ExpectAccessKeysOwnedOnce(&W(), QString::fromLatin1(s.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTab, AccessKeysTest, ::testing::ValuesIn(kStates),
@@ -197,6 +165,7 @@ std::vector<QWidget*> StatusOrder(Corvane& w)
 
 const FieldOrder kFieldOrders[] = {
     {"AccountInfoByTab", TabInfo, Qt::Key_Tab, InfoOrder},
+    {"AccountInfoByEnter", TabInfo, Qt::Key_Return, InfoOrder},
     {"AccountStatusByTab", TabStatus, Qt::Key_Tab, StatusOrder},
     {"AccountStatusByEnter", TabStatus, Qt::Key_Return, StatusOrder},
 };
@@ -234,6 +203,73 @@ TEST_P(FieldOrderTest, FollowsTheFieldsOrder)
 
 INSTANTIATE_TEST_SUITE_P(AccountTabs, FieldOrderTest, ::testing::ValuesIn(kFieldOrders),
                          [](const ::testing::TestParamInfo<FieldOrder>& info) { return std::string(info.param.name); });
+
+// Enter walks an edited account to Save and, on Save, saves: the name
+// retyped on Account Info, nothing on Account Status.
+class EnterOnSaveTest : public KeyboardTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EnterOnSaveTest, SavesTheAccount)
+{
+    const int tab = GetParam();
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(tab);
+    testing_support::Click(W().cmdEditSave[tab]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    if (tab == TabInfo) {
+        ASSERT_EQ(Focused(), W().AccountTab().txtCust(C::AcctName));
+        W().AccountTab().txtCust(C::AcctName)->selectAll();
+        QTest::keyClicks(Focused(), "HALF, HALLIE");
+    }
+    for (int i = 0; i < 60 && Focused() != W().cmdEditSave[tab]; ++i)
+        Press(Qt::Key_Return);
+    ASSERT_EQ(Focused(), W().cmdEditSave[tab]);
+    ModalScript nothingAsked;
+    Press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mode(), RecModeView);
+    nothingAsked.Verify();
+    EXPECT_EQ(AccountRow("H300")[C::AcctName].toString(), tab == TabInfo ? "HALF, HALLIE" : "HALF, HAL");
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountTabs, EnterOnSaveTest, ::testing::Values(TabInfo, TabStatus),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == TabInfo ? "AccountInfo" : "AccountStatus");
+                         });
+
+// A matured loan's Bills Due panel, by keys: Tab reaches it where it stands,
+// it shows the focus, and Space or Enter on it asks about the renewal as a
+// click does.
+TEST_F(KeyboardTest, TheMaturedPanelIsReachedByTabAndPressedBySpaceOrEnter)
+{
+    OpenBook();
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        db.Execute("UPDATE BILLING SET NextDue = '2026-03-01', MatyDate = '2026-03-01' WHERE AcctNum = 'H300'");
+        db.Close();
+    }
+    SelectAccount("F100");
+    SelectAccount("H300");
+    ShowTabAsUser(TabInfo);
+    QLabel* panel = W().AccountTab().vseCBillDue;
+    ASSERT_TRUE(panel->text().endsWith("(MATURED)")) << panel->text().toStdString();
+    const QImage unfocused = panel->grab().toImage();
+    testing_support::Focus(W().List().dbgListing);
+    for (int i = 0; i < 80 && Focused() != panel; ++i)
+        Press(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), panel) << "Tab never reached the Bills Due panel";
+    EXPECT_NE(panel->grab().toImage(), unfocused) << "the panel does not show that it has the focus";
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Contains("Do you want to renew this loan"), forms::vbNo);
+        Press(key);
+        QCoreApplication::processEvents();
+        script.Verify();
+        EXPECT_EQ(Mode(), RecModeView);
+    }
+}
 
 TEST_F(KeyboardTest, NewTransactionByKeysPutsEachAmountInTheBoxShown)
 {

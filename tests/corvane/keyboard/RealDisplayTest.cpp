@@ -1,12 +1,14 @@
-// The click on Save after the rate question, on a real display: the run on
-// the offscreen platform starts an X server with a window manager and runs
-// the same test there, where the mouse is moved and clicked by xdotool and the
-// question is a real message box answered by a real click on Yes.
+// The click on Save after the rate question, and a matured loan's renewal
+// started by keys, on a real display: the run on the offscreen platform
+// starts an X server with a window manager and runs the same test there,
+// where the mouse and keys are moved by xdotool and the question is a real
+// message box answered by a real click.
 #include "KeyboardFixture.h"
 
 #include "support/RealDisplay.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -95,7 +97,59 @@ TEST_F(KeyboardTest, OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion)
     EXPECT_DOUBLE_EQ(AccountRow("F100")[C::CurrRate].toDouble(), 7.25);
 }
 
+// A matured loan's Bills Due panel on a real display, by real keys: Tab
+// reaches the panel and Space on it asks about the renewal, answered No by a
+// real click.
+TEST_F(KeyboardTest, OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys)
+{
+    if (!testing_support::OnRealDisplay())
+        GTEST_SKIP() << "runs on the real display that RealDisplay.MaturedPanelByKeys starts";
+    RealQuestions real;
+    OpenBook();
+    {
+        dao::Database db = dao::Database::Open(db_path_);
+        db.Execute("UPDATE BILLING SET NextDue = '2026-03-01', MatyDate = '2026-03-01' WHERE AcctNum = 'H300'");
+        db.Close();
+    }
+    W().move(0, 0);
+    W().raise();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    SelectAccount("F100");
+    SelectAccount("H300");
+    ShowTabAsUser(TabInfo);
+    QLabel* panel = W().AccountTab().vseCBillDue;
+    ASSERT_TRUE(panel->text().endsWith("(MATURED)")) << panel->text().toStdString();
+    W().List().dbgListing->setFocus();
+    QTest::qWait(300);
+    for (int i = 0; i < 80 && !panel->hasFocus(); ++i) {
+        testing_support::XdoTool({"key", "--clearmodifiers", "Tab"});
+        QTest::qWait(60);
+    }
+    ASSERT_TRUE(panel->hasFocus()) << "Tab never reached the Bills Due panel";
+    AnswerByMouse no(QMessageBox::No);
+    testing_support::XdoTool({"key", "--clearmodifiers", "space"});
+    testing_support::WaitFor([&] { return no.answered(); }, 8000);
+    EXPECT_TRUE(no.answered()) << "Space on the panel asked nothing";
+    EXPECT_EQ(no.title(), "Please confirm action...");
+    EXPECT_TRUE(no.text().contains("Do you want to renew this loan")) << no.text().toStdString();
+}
+
 } // namespace
+
+TEST(RealDisplay, MaturedPanelByKeys)
+{
+    if (testing_support::OnRealDisplay())
+        GTEST_SKIP() << "this is the run on the real display";
+    const QStringList missing = testing_support::MissingDisplayTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+    testing_support::RealDisplay display;
+    ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
+    QString output;
+    EXPECT_TRUE(display.RunTest("KeyboardTest.OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys", &output))
+        << output.toStdString();
+}
 
 // Started by the offscreen run: the test above on an X server of its own.
 TEST(RealDisplay, SaveClickAfterAQuestion)

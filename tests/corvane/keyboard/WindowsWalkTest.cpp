@@ -76,6 +76,37 @@ TEST_F(KeyboardTest, PreferencesWalkEachTabInScreenOrder)
     script.Verify();
 }
 
+// The bill options of Preferences stand in two columns: Tab goes down the
+// first, then down the second, not to and fro between them.
+TEST_F(KeyboardTest, PreferencesBillOptionsWalkColumnByColumn)
+{
+    OpenBook();
+    ModalScript script;
+    script.Dialog("frmPrefs", [&](QDialog& d) {
+        auto& prefs = static_cast<frmPrefs&>(d);
+        StartWalk(prefs);
+        prefs.vsPTab->setCurrentIndex(3);
+        QCoreApplication::processEvents();
+        const std::vector<QWidget*> walk = testing_support::TabWalkFrom(&prefs);
+        std::vector<QWidget*> options;
+        for (QWidget* w : walk)
+            if (w == prefs.chkCompAtty || w == prefs.chkHistory || w == prefs.txtPDDays || w == prefs.chkPrtPDBills
+                || w == prefs.chkDupBill || w == prefs.chkPrtRept || w == prefs.chkPrtMask)
+                options.push_back(w);
+        // Read from the first option, wherever the walk came round.
+        const auto first = std::find(options.begin(), options.end(), prefs.chkCompAtty);
+        if (first != options.end())
+            std::rotate(options.begin(), first, options.end());
+        const std::vector<QWidget*> expected = {prefs.chkCompAtty, prefs.chkHistory, prefs.txtPDDays,
+                                                prefs.chkPrtPDBills, prefs.chkDupBill, prefs.chkPrtRept,
+                                                prefs.chkPrtMask};
+        EXPECT_EQ(WalkNames(options), WalkNames(expected));
+        prefs.cmdCancel_Click();
+    });
+    W().mnuEditPrefs_Click();
+    script.Verify();
+}
+
 // Help texts are written as captions: the status line shows "&&" as one "&".
 TEST_F(KeyboardTest, PreferencesStatusLineShowsOneAmpersand)
 {
