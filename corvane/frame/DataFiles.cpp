@@ -109,6 +109,8 @@ bool RepairDatabaseX(const QString& path, int& status)
     DataFileMaint::RepairOptions options;
     options.failedCode = -1;
     options.logLine = TraceLogLine; // writes only while tracing is on
+    // The layout a damaged schema is rebuilt from: the template File > New copies.
+    options.schemaTemplate = App.AppDir + u"Blank5.cvn"_s;
     return DataFileMaint::RepairDatabaseX(path, status, options);
 }
 

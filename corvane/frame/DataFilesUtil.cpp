@@ -115,8 +115,11 @@ void DataFiles::RunDBUtil(bool compact)
             } else {
                 // As the other repairs of the program, with what it lost kept
                 // for the closing message.
-                ok = DataFileMaint::RepairDatabaseX(
-                    path, result, {.failedCode = -1, .logLine = TraceLogLine, .schemaTemplate = {}, .report = &report});
+                ok = DataFileMaint::RepairDatabaseX(path, result,
+                                                    {.failedCode = -1,
+                                                     .logLine = TraceLogLine,
+                                                     .schemaTemplate = App.AppDir + u"Blank5.cvn"_s,
+                                                     .report = &report});
             }
         }
         const QString reopening = reopen ? u"\n\nThe file will now be reopened for your use."_s : QString();

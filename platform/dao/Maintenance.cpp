@@ -146,6 +146,19 @@ QStringList DescribeDamage(const QString& path, int lines)
                                         "read.");
             return found;
         }
+        if (!pages.marked())
+            found << QStringLiteral("The file's header is damaged: it does not begin with the mark of a data file, "
+                                    "but its pages read as a data file's.");
+        if (!pages.pageSizeAsStated()) {
+            const int statedSize = pages.statedPageSize();
+            found << (statedSize == 0 ? QStringLiteral("The file's header is damaged: the page size it gives is none "
+                                                       "a data file has; its pages are %1 bytes long.")
+                                            .arg(pages.pageSize())
+                                      : QStringLiteral("The file's header is damaged: it gives pages of %1 bytes "
+                                                       "where its pages are %2 bytes long.")
+                                            .arg(statedSize)
+                                            .arg(pages.pageSize()));
+        }
         const qint64 stated = pages.statedPageCount();
         if (stated > pages.pageCount())
             found << QStringLiteral("The file holds %1 pages where its header gives %2: it was cut short, or the "

@@ -108,7 +108,9 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate = 
 
 // What is wrong with the damaged data file at `path`, and where, as far as a
 // look at its header and pages and the engine's full check can tell: a
-// header that gives more pages than the file holds ("The file holds 30 pages
+// header without the engine's mark or with a page size its pages do not
+// have, over pages that read as a data file's; a header that gives more
+// pages than the file holds ("The file holds 30 pages
 // where its header gives 60: ..."), the check's first findings (`lines` at
 // most) in the engine's words, then "The damage lies in the table LNTRAN."
 // for the trees they name. Also for a book the engine cannot open at all:
