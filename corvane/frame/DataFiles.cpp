@@ -99,9 +99,9 @@ QString RecentFileDisplay(const QString& path)
     return path.left(firstEnd) + u"/..."_s + path.mid(start);
 }
 
-bool PackDatabase(const QString& path)
+bool PackDatabase(const QString& path, DataFileMaint::PackedSizes* sizes)
 {
-    return DataFileMaint::PackDatabase(path);
+    return DataFileMaint::PackDatabase(path, sizes);
 }
 
 bool RepairDatabaseX(const QString& path, int& status)

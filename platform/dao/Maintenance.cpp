@@ -347,6 +347,8 @@ bool FileInUse(const QString& path)
 CompactResult CompactInPlace(const QString& path)
 {
     CompactResult r;
+    // Measured before the exclusive open below copies the log into the file.
+    const qint64 original = BookBytes(path);
     Fingerprint before;
     QString copy;
     bool copied = false; // the copy is ours to remove only once Compact made it
@@ -365,7 +367,7 @@ CompactResult CompactInPlace(const QString& path)
         // the copy for one left over.
         working = BookLock::Take(path, BookLock::Mode::Shared);
         before = Look(path);
-        r.bytesBefore = before.size;
+        r.bytesBefore = original;
         copy = FreeCopyName(path);
         Database::Compact(path, copy);
         copied = true;
@@ -395,7 +397,7 @@ CompactResult CompactInPlace(const QString& path)
         if (copied)
             RemoveWithLogs(copy);
         r = FromError<CompactResult>(e);
-        r.bytesBefore = before.size > 0 ? before.size : 0;
+        r.bytesBefore = original;
         return r;
     }
 
@@ -428,8 +430,17 @@ CompactResult CompactInPlace(const QString& path)
     // Leftovers of the copy's own check, which belong to no one now.
     DropSideFiles(copy);
     r.outcome = MaintenanceOutcome::Done;
-    r.bytesAfter = QFileInfo(path).size();
+    r.bytesAfter = BookBytes(path);
     return r;
+}
+
+qint64 BookBytes(const QString& path)
+{
+    const QFileInfo book(path);
+    if (!book.isFile())
+        return 0;
+    const QString log = path + QStringLiteral("-wal");
+    return book.size() + (rt::IsRegularFileItself(log) ? QFileInfo(log).size() : 0);
 }
 
 RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)

@@ -68,9 +68,9 @@ void CenterOnParent(QWidget* child, QWidget* parent, bool /*flag*/)
     child->move(left, top < 0 ? 0 : top);
 }
 
-bool PackDatabase(const QString& path)
+bool PackDatabase(const QString& path, DataFileMaint::PackedSizes* sizes)
 {
-    return DataFileMaint::PackDatabase(path);
+    return DataFileMaint::PackDatabase(path, sizes);
 }
 
 bool RepairDatabaseX(const QString& path, int& code, QString* report)

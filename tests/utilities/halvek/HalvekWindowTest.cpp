@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <sqlite3.h>
 
 using namespace halvek_test;
 using namespace testing_support;
@@ -163,6 +164,37 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     Click(w.cmdDBUtil[3]);
     Choose(0);
     EXPECT_EQ(QDir(w.Folder()), QDir(data_.path()));
+}
+
+// The log beside a book holds committed changes the compaction copies in:
+// the original size counts it with the file.
+TEST_F(HalvekWindowTest, TheOriginalSizeCountsTheLogTheCompactionCopiesIn)
+{
+    MakeBook(Book(), 3000);
+    {
+        // Rows deleted and committed into the log, not yet into the file.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(Book()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; DELETE FROM T WHERE N >= 1000", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    const qint64 file = QFileInfo(Book()).size();
+    const qint64 log = QFileInfo(Book() + "-wal").size();
+    ASSERT_GT(dao::SizeInKB(log), 0);
+    Load();
+    Choose(0);
+    Select("book.mdb");
+    ModalScript script;
+    script.MsgBox("COMPACT complete!", Contains("has been successfully processed."), forms::vbOK);
+    Click(w.cmdDBUtil[0]);
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].text,
+              "The file --- " + Book() + "\nhas been successfully processed.\n\n\tOriginal size  =  " +
+                  dao::SizeText(file + log) + "\n\tCompacted size  =  " + dao::SizeText(QFileInfo(Book()).size()));
+    EXPECT_FALSE(QFileInfo::exists(Book() + "-wal"));
+    EXPECT_EQ(Rows(Book()).size(), 1000);
 }
 
 TEST_F(HalvekWindowTest, AFileOpenElsewhereIsRefusedAndLeftAlone)
