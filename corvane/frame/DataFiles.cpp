@@ -721,8 +721,15 @@ bool DataFiles::AutoLoadLastFile()
     forms::WaitCursor busy;
     Book().DataFileName = App.RecentFiles[0];
     if (!FileExists(Book().DataFileName)) {
-        forms::MsgBox(u"Unable to locate last file used:\n"_s + Book().DataFileName, forms::vbInformation,
-                      u"File auto-load failed"_s);
+        // An empty file is there: told as what it is, not as missing.
+        const QFileInfo last(Book().DataFileName);
+        forms::MsgBox(last.isFile() && last.size() == 0
+                          ? u"The last file used is empty (it holds 0 bytes), so there is nothing in it to load:\n"_s +
+                                Book().DataFileName +
+                                u"\n\nIt may have been cut short when it was written or copied. Restore it from "
+                                u"a backup, or use the File | Open menu option to open another file."_s
+                          : u"Unable to locate last file used:\n"_s + Book().DataFileName,
+                      forms::vbInformation, u"File auto-load failed"_s);
         Book().DataFileName.clear();
         w_.SetStatusText(Corvane::BannerLine());
         return false;

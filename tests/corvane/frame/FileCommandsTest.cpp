@@ -1150,18 +1150,24 @@ TEST_F(FileCommandsTest, MainWindowAppearsAtTheSizeItsGridsNeed)
     EXPECT_EQ(W().size(), grown);
 }
 
-TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
+// A last file that is gone is told as missing, one of 0 bytes as empty.
+TEST_F(FileCommandsTest, AutoLoadOfAMissingOrEmptyLastFile)
 {
     const QString gone = data_.file("Gone.mdb");
     const QString zero = data_.write("Zero.mdb", {});
-    for (const QString& last : {gone, zero}) {
+    const std::pair<QString, QString> cases[] = {
+        {gone, "Unable to locate last file used:\n" + gone},
+        {zero, "The last file used is empty (it holds 0 bytes), so there is nothing in it to load:\n" + zero +
+                   "\n\nIt may have been cut short when it was written or copied. Restore it from a backup, or use "
+                   "the File | Open menu option to open another file."},
+    };
+    for (const auto& [last, told] : cases) {
         SCOPED_TRACE(last.toStdString());
         SetIni("Files", "autol", "True");
         SetIni("Files", "recf1", last);
         {
             ModalScript script;
-            script.MsgBox("File auto-load failed", Exact("Unable to locate last file used:\n" + last),
-                          forms::vbOK);
+            script.MsgBox("File auto-load failed", Exact(told), forms::vbOK);
             Start();
         }
         EXPECT_TRUE(Book().DataFileName.isEmpty());
