@@ -432,6 +432,9 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
     RawSql(narrow, "ALTER TABLE LNCUST DROP COLUMN Notes");
     const QString wide = MakeDataFile("Wide.mdb", one);
     RawSql(wide, "ALTER TABLE LNCUST ADD COLUMN Extra TEXT");
+    // A later version's book: a table of its own and a higher layout version.
+    const QString later = MakeDataFile("Later.mdb", one);
+    RawSql(later, "CREATE TABLE LNSCHED (AcctNum TEXT(15) NOT NULL, DueDate DATETIME); PRAGMA user_version = 2");
     const QString text = data_.write("Letter.txt", "Dear customer");
     const QString garbage = data_.write("Garbage.mdb", QByteArray(8192, 'x'));
     const QString bare = data_.file("Bare.mdb");
@@ -466,6 +469,12 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
         {"30 account columns", narrow, asks("File load error...", kNotV5File),
          notLoaded},
         {"32 account columns", wide, asks("File load error...", kNotV5File),
+         notLoaded},
+        {"a later version's", later,
+         asks("File load error...",
+              Exact("The file being opened comes from a later version of Corvane: its data layout is version 2, and "
+                    "this version of Corvane knows layouts up to version 0.\n\nOpen it with the version of Corvane "
+                    "that made it: this version could leave what the later version keeps in it out of date.")),
          notLoaded},
         {"not a database", garbage, asks("Error During File Open", "Unrecognized database format '" + garbage + "'.\n\n[Error #3343]"), failed},
         {"database of something else", bare, asks("Error During File Open", kNoFRIndex), failed},
