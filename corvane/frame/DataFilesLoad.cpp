@@ -12,6 +12,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/records/LayoutVersion.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/app/Trace.h"

@@ -11,11 +11,6 @@
 
 namespace CrvnBas {
 
-// The version of the data-file layout below, as the template keeps it in its
-// header (the engine's user version, set in resources/schema). A book whose
-// header gives a higher one was made by a later version of the program.
-inline constexpr int kLayoutVersion = 0;
-
 // Column positions of the data file's tables; the writers and most reads go
 // by position, so these are part of the file format.
 namespace col {

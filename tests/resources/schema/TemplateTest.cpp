@@ -1,7 +1,7 @@
 // The template "Blank5.cvn" as built into the program folder: tables, columns
 // in order with their types, required and zero-length rules and defaults, the
 // indexes, the stored queries and the single STATS row.
-#include "corvane/records/RecordBuffers.h"
+#include "corvane/records/LayoutVersion.h"
 #include "support/TempDir.h"
 
 #include <QDate>
