@@ -128,7 +128,7 @@ QString RepairFindings(const QString& path)
     return orphans + badKeys;
 }
 
-bool PackDatabase(const QString& path)
+bool PackDatabase(const QString& path, PackedSizes* sizes)
 {
     if (path.trimmed().isEmpty()) {
         forms::Beep();
@@ -137,6 +137,8 @@ bool PackDatabase(const QString& path)
     const dao::CompactResult r = dao::CompactInPlace(path);
     switch (r.outcome) {
     case dao::MaintenanceOutcome::Done:
+        if (sizes)
+            *sizes = {r.bytesBefore, r.bytesAfter};
         return true;
     case dao::MaintenanceOutcome::InUse:
         SayInUse(path);

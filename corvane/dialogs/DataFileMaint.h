@@ -12,10 +12,19 @@ class QWidget;
 
 namespace DataFileMaint {
 
+// The room a compacted book took before and takes after, in bytes: the
+// file with its log (dao::BookBytes), the log measured before the
+// compaction copies it into the file.
+struct PackedSizes {
+    qint64 before = 0;
+    qint64 after = 0;
+};
+
 // Compacts the file at `path` in place; true when it was compacted and
-// replaced. Every failure has been told to the user ("File error", "Process
-// incomplete...", a file in use); the file itself is then as it was.
-bool PackDatabase(const QString& path);
+// replaced, with `sizes` (when given) set. Every failure has been told to the
+// user ("File error", "Process incomplete...", a file in use); the file
+// itself is then as it was.
+bool PackDatabase(const QString& path, PackedSizes* sizes = nullptr);
 
 struct RepairOptions {
     // The code handed back when the repair itself fails (the main program

@@ -2,6 +2,7 @@
 // Module routines of the frame; the program-wide ones are in app/Start.h.
 
 #include "corvane/app/Start.h"
+#include "corvane/dialogs/DataFileMaint.h"
 
 #include <QString>
 
@@ -24,8 +25,9 @@ void SetMenus();
 bool ReadFileStats();
 
 // Compacts the data file at `path` in place (DataFileMaint::PackDatabase);
-// true when compacted and replaced, else the user has been told why.
-bool PackDatabase(const QString& path);
+// true when compacted and replaced (with `sizes`, when given, set), else the
+// user has been told why.
+bool PackDatabase(const QString& path, DataFileMaint::PackedSizes* sizes = nullptr);
 
 // Repairs the data file at `path` in place, keeping a damaged original beside
 // it, then offers to compact it. `status`: 0 done, -99 repaired but the

@@ -99,9 +99,9 @@ QString RecentFileDisplay(const QString& path)
     return path.left(firstEnd) + u"/..."_s + path.mid(start);
 }
 
-bool PackDatabase(const QString& path)
+bool PackDatabase(const QString& path, DataFileMaint::PackedSizes* sizes)
 {
-    return DataFileMaint::PackDatabase(path);
+    return DataFileMaint::PackDatabase(path, sizes);
 }
 
 bool RepairDatabaseX(const QString& path, int& status)
@@ -109,6 +109,8 @@ bool RepairDatabaseX(const QString& path, int& status)
     DataFileMaint::RepairOptions options;
     options.failedCode = -1;
     options.logLine = TraceLogLine; // writes only while tracing is on
+    // The layout a damaged schema is rebuilt from: the template File > New copies.
+    options.schemaTemplate = App.AppDir + u"Blank5.cvn"_s;
     return DataFileMaint::RepairDatabaseX(path, status, options);
 }
 
@@ -719,8 +721,15 @@ bool DataFiles::AutoLoadLastFile()
     forms::WaitCursor busy;
     Book().DataFileName = App.RecentFiles[0];
     if (!FileExists(Book().DataFileName)) {
-        forms::MsgBox(u"Unable to locate last file used:\n"_s + Book().DataFileName, forms::vbInformation,
-                      u"File auto-load failed"_s);
+        // An empty file is there: told as what it is, not as missing.
+        const QFileInfo last(Book().DataFileName);
+        forms::MsgBox(last.isFile() && last.size() == 0
+                          ? u"The last file used is empty (it holds 0 bytes), so there is nothing in it to load:\n"_s +
+                                Book().DataFileName +
+                                u"\n\nIt may have been cut short when it was written or copied. Restore it from "
+                                u"a backup, or use the File | Open menu option to open another file."_s
+                          : u"Unable to locate last file used:\n"_s + Book().DataFileName,
+                      forms::vbInformation, u"File auto-load failed"_s);
         Book().DataFileName.clear();
         w_.SetStatusText(Corvane::BannerLine());
         return false;

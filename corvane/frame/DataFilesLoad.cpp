@@ -13,6 +13,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Inifiles.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/records/LayoutVersion.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/app/Trace.h"
@@ -431,6 +432,26 @@ bool DataFiles::LoadDataFiles(bool progStart)
                       u"required number of fields in the 'master' Account table.)\n\nIf you're sure that this file "
                       u"is/was a version 5 file you can try running the Corvane Database Utilities program or, if that "
                       u"fails to repair the file, restore the last v5 backup of this file."_s,
+                      forms::vbExclamation, u"File load error..."_s);
+        return refused();
+    }
+    // A later version's book may hold what this version does not keep up
+    // (tables, rules of its own): it is not worked in here.
+    int layout = 0;
+    try {
+        layout = w_.Db().UserVersion();
+    } catch (const dao::Error& e) {
+        TraceLogLine(u"* Err "_s + QString::number(e.Number()) + u" reading the layout version *"_s);
+    }
+    if (layout > kLayoutVersion) {
+        w_.dcCust->Close();
+        w_.dcCust->SetRecordSource(QString());
+        w_.dcCust->SetCaption(u"(n/a)"_s);
+        forms::MsgBox(u"The file being opened comes from a later version of Corvane: its data layout is version "_s +
+                          QString::number(layout) + u", and this version of Corvane knows layouts up to version "_s +
+                          QString::number(kLayoutVersion) +
+                          u".\n\nOpen it with the version of Corvane that made it: this version could leave what "
+                          u"the later version keeps in it out of date."_s,
                       forms::vbExclamation, u"File load error..."_s);
         return refused();
     }

@@ -102,7 +102,7 @@ void DataFiles::RunDBUtil(bool compact)
         if (reopen)
             Book().DataFileName = path;
         const QString verb = compact ? u"Compacting"_s : u"Repairing"_s;
-        const qint64 before = QFileInfo(path).size();
+        DataFileMaint::PackedSizes sizes;
         bool ok = false;
         int result = 0;
         QString report;
@@ -111,17 +111,20 @@ void DataFiles::RunDBUtil(bool compact)
             w_.ShowWait(verb + u" the data file:\n"_s + path + u"\n\nDO NOT INTERRUPT!"_s);
             forms::WaitCursor hourglass;
             if (compact) {
-                ok = PackDatabase(path);
+                ok = CrvnBas::PackDatabase(path, &sizes);
             } else {
                 // As the other repairs of the program, with what it lost kept
                 // for the closing message.
-                ok = DataFileMaint::RepairDatabaseX(
-                    path, result, {.failedCode = -1, .logLine = TraceLogLine, .schemaTemplate = {}, .report = &report});
+                ok = DataFileMaint::RepairDatabaseX(path, result,
+                                                    {.failedCode = -1,
+                                                     .logLine = TraceLogLine,
+                                                     .schemaTemplate = App.AppDir + u"Blank5.cvn"_s,
+                                                     .report = &report});
             }
         }
         const QString reopening = reopen ? u"\n\nThe file will now be reopened for your use."_s : QString();
         if (ok && compact) {
-            forms::MsgBox(DataFileMaint::ProcessedText(path, before, QFileInfo(path).size(), u"    "_s) + reopening,
+            forms::MsgBox(DataFileMaint::ProcessedText(path, sizes.before, sizes.after, u"    "_s) + reopening,
                           forms::vbInformation, u"COMPACT complete!"_s);
         } else if (ok) {
             forms::MsgBox(DataFileMaint::RepairedText(path, report) + reopening,

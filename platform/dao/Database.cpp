@@ -932,6 +932,12 @@ FieldInfos Database::Fields(const QString& tableOrQuery) const
 
 quint64 Database::SchemaVersion() const { return conn().schemaVersion; }
 
+int Database::UserVersion() const
+{
+    Stmt s(conn().handle(), "PRAGMA user_version");
+    return s.step() ? s.column(0).toInt() : 0;
+}
+
 // Some failures (a full disk, an I/O error, a conflict clause that asks for
 // it) make the engine roll the whole transaction back by itself. Rollback then
 // ends each level quietly, while BeginTrans, CommitTrans and every write throw

@@ -96,6 +96,10 @@ public:
     // connections give the same number, so what was worked out from Fields()
     // can be kept beside it and trusted while it stays. 3420 when closed.
     quint64 SchemaVersion() const;
+    // The version number the file's header keeps for the program that made
+    // it (the engine's user version; 0 unless a program set one). 3420 when
+    // closed.
+    int UserVersion() const;
 
     // Transactions nest: the outer level is a real transaction, inner levels
     // savepoints. Commit at the outer level writes durably (WAL, synchronous=FULL).

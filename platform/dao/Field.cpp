@@ -134,7 +134,45 @@ QString NumberText(double d)
     return QString::number(d, 'g', 15);
 }
 
-[[noreturn]] void Refuse() { throw Error::Of(errConversion); }
+// A value as a refusal names it: a text as it is (its start, when long).
+QString ValueText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+        const double d = value.toDouble();
+        return std::isnan(d) ? QStringLiteral("NaN") : NumberText(d);
+    }
+    const QString text = value.toString();
+    return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
+}
+
+// The value refused, with the field it was meant for and what that field
+// takes, so that a refusal of a row read from elsewhere (a file being
+// converted) says where it stands.
+[[noreturn]] void Refuse(const FieldInfo& field, const QVariant& value)
+{
+    const char* takes = "a value of its type";
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::Memo: takes = "a text"; break;
+    case FieldType::Double:
+    case FieldType::Integer: takes = "a number"; break;
+    case FieldType::YesNo: takes = "Yes or No"; break;
+    case FieldType::DateTime: takes = "a date"; break;
+    case FieldType::Other: break;
+    }
+    const QString name = field.table.isEmpty() ? field.name : field.table + QLatin1Char('.') + field.name;
+    throw Error(errConversion, QStringLiteral("Data type conversion error: the value '%1' of the field '%2' is not %3.")
+                                   .arg(ValueText(value), name, QLatin1String(takes)));
+}
+
+// A number read from a value: NaN is none, whatever its type says (the
+// engine would store it as Null).
+double NumberOf(const FieldInfo& field, const QVariant& value, double d)
+{
+    if (std::isnan(d))
+        Refuse(field, value);
+    return d;
+}
 
 // An Integer column's value as the int it reads as. Only a damaged or foreign
 // file holds one beyond int's range: refused, never wrapped.
@@ -234,43 +272,46 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
         else if (value.canConvert<QString>())
             s = value.toString();
         else
-            Refuse();
+            Refuse(field, value);
         if (field.type == FieldType::Text && field.size > 0 && s.size() > field.size)
             throw Error::Of(errFieldTooSmall);
         return s;
     }
     case FieldType::Double: {
-        if (id == QMetaType::Double)
+        if (id == QMetaType::Double) {
+            if (std::isnan(*static_cast<const double*>(value.constData())))
+                Refuse(field, value);
             return value;
+        }
         if (id == QMetaType::Bool)
             return value.toBool() ? -1.0 : 0.0;
         if (IsNumberType(id))
-            return value.toDouble();
+            return NumberOf(field, value, value.toDouble());
         if (id == QMetaType::QDate || id == QMetaType::QDateTime)
             return ToSerial(value.toDateTime());
         if (IsBlankText(value))
             return QVariant();
         if (id == QMetaType::QString) {
             if (auto n = rt::ParseNumber(value.toString()))
-                return *n;
+                return NumberOf(field, value, *n);
         }
-        Refuse();
+        Refuse(field, value);
     }
     case FieldType::Integer: {
         double d = 0;
         if (id == QMetaType::Bool)
             d = value.toBool() ? -1 : 0;
         else if (IsNumberType(id))
-            d = value.toDouble();
+            d = NumberOf(field, value, value.toDouble());
         else if (IsBlankText(value))
             return QVariant();
         else if (id == QMetaType::QString) {
             auto n = rt::ParseNumber(value.toString());
             if (!n)
-                Refuse();
-            d = *n;
+                Refuse(field, value);
+            d = NumberOf(field, value, *n);
         } else
-            Refuse();
+            Refuse(field, value);
         d = rt::RoundHalfEven(d, 0);
         if (d < -32768 || d > 32767)
             throw Error::Of(errNumericOverflow);
@@ -280,7 +321,7 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
         if (id == QMetaType::Bool)
             return value.toBool() ? 1 : 0;
         if (IsNumberType(id))
-            return value.toDouble() != 0 ? 1 : 0;
+            return NumberOf(field, value, value.toDouble()) != 0 ? 1 : 0;
         if (IsBlankText(value))
             return QVariant();
         if (id == QMetaType::QString) {
@@ -292,9 +333,9 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
                 || s.compare("Off", Qt::CaseInsensitive) == 0)
                 return 0;
             if (auto n = rt::ParseNumber(s))
-                return *n != 0 ? 1 : 0;
+                return NumberOf(field, value, *n) != 0 ? 1 : 0;
         }
-        Refuse();
+        Refuse(field, value);
     }
     case FieldType::DateTime: {
         if (id == QMetaType::QDate)
@@ -302,9 +343,9 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
         if (id == QMetaType::QDateTime)
             return value.toDateTime().isValid() ? QVariant(IsoText(value.toDateTime())) : QVariant();
         if (IsNumberType(id)) {
-            if (auto dt = FromSerial(value.toDouble()))
+            if (auto dt = FromSerial(NumberOf(field, value, value.toDouble())))
                 return IsoText(*dt);
-            Refuse();
+            Refuse(field, value);
         }
         if (IsBlankText(value))
             return QVariant();
@@ -319,7 +360,7 @@ QVariant ToStorage(const FieldInfo& field, const QVariant& value)
             if (auto d = rt::ParseDate(s); d && d->isValid())
                 return IsoDate(*d);
         }
-        Refuse();
+        Refuse(field, value);
     }
     case FieldType::Other:
         if (id == QMetaType::Bool)

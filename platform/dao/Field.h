@@ -32,7 +32,8 @@ using FieldInfos = std::vector<FieldInfo>;
 FieldInfo ParseDeclaredType(const QString& name, const QString& declared);
 
 // The value to store for `value` in a column of `field`'s type. Throws
-// dao::Error 3421 when it does not convert, 3163 when a text is longer than
+// dao::Error 3421 when it does not convert (NaN is no number), naming the
+// value and the field, 3163 when a text is longer than
 // the column, 3349 when a number is too large for an Integer column. Blank
 // text into a number, yes/no or date column stores null.
 QVariant ToStorage(const FieldInfo& field, const QVariant& value);

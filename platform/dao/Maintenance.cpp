@@ -146,6 +146,19 @@ QStringList DescribeDamage(const QString& path, int lines)
                                         "read.");
             return found;
         }
+        if (!pages.marked())
+            found << QStringLiteral("The file's header is damaged: it does not begin with the mark of a data file, "
+                                    "but its pages read as a data file's.");
+        if (!pages.pageSizeAsStated()) {
+            const int statedSize = pages.statedPageSize();
+            found << (statedSize == 0 ? QStringLiteral("The file's header is damaged: the page size it gives is none "
+                                                       "a data file has; its pages are %1 bytes long.")
+                                            .arg(pages.pageSize())
+                                      : QStringLiteral("The file's header is damaged: it gives pages of %1 bytes "
+                                                       "where its pages are %2 bytes long.")
+                                            .arg(statedSize)
+                                            .arg(pages.pageSize()));
+        }
         const qint64 stated = pages.statedPageCount();
         if (stated > pages.pageCount())
             found << QStringLiteral("The file holds %1 pages where its header gives %2: it was cut short, or the "
@@ -334,6 +347,8 @@ bool FileInUse(const QString& path)
 CompactResult CompactInPlace(const QString& path)
 {
     CompactResult r;
+    // Measured before the exclusive open below copies the log into the file.
+    const qint64 original = BookBytes(path);
     Fingerprint before;
     QString copy;
     bool copied = false; // the copy is ours to remove only once Compact made it
@@ -352,7 +367,7 @@ CompactResult CompactInPlace(const QString& path)
         // the copy for one left over.
         working = BookLock::Take(path, BookLock::Mode::Shared);
         before = Look(path);
-        r.bytesBefore = before.size;
+        r.bytesBefore = original;
         copy = FreeCopyName(path);
         Database::Compact(path, copy);
         copied = true;
@@ -382,7 +397,7 @@ CompactResult CompactInPlace(const QString& path)
         if (copied)
             RemoveWithLogs(copy);
         r = FromError<CompactResult>(e);
-        r.bytesBefore = before.size > 0 ? before.size : 0;
+        r.bytesBefore = original;
         return r;
     }
 
@@ -415,8 +430,17 @@ CompactResult CompactInPlace(const QString& path)
     // Leftovers of the copy's own check, which belong to no one now.
     DropSideFiles(copy);
     r.outcome = MaintenanceOutcome::Done;
-    r.bytesAfter = QFileInfo(path).size();
+    r.bytesAfter = BookBytes(path);
     return r;
+}
+
+qint64 BookBytes(const QString& path)
+{
+    const QFileInfo book(path);
+    if (!book.isFile())
+        return 0;
+    const QString log = path + QStringLiteral("-wal");
+    return book.size() + (rt::IsRegularFileItself(log) ? QFileInfo(log).size() : 0);
 }
 
 RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate)

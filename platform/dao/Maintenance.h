@@ -76,7 +76,7 @@ struct CompactResult
     long errorNumber = 0;   // engine error number (3045 for InUse), 0 when done
     QString errorText;      // its description
     QString copyPath;       // NotReplaced: the compacted copy kept beside the file ("~<name>.<random>.compacted")
-    qint64 bytesBefore = 0; // the file's length before and after (0 when unknown)
+    qint64 bytesBefore = 0; // BookBytes before and after (0 when unknown)
     qint64 bytesAfter = 0;
     bool ok() const { return outcome == MaintenanceOutcome::Done; }
 };
@@ -108,7 +108,9 @@ RepairResult RepairInPlace(const QString& path, const QString& schemaTemplate = 
 
 // What is wrong with the damaged data file at `path`, and where, as far as a
 // look at its header and pages and the engine's full check can tell: a
-// header that gives more pages than the file holds ("The file holds 30 pages
+// header without the engine's mark or with a page size its pages do not
+// have, over pages that read as a data file's; a header that gives more
+// pages than the file holds ("The file holds 30 pages
 // where its header gives 60: ..."), the check's first findings (`lines` at
 // most) in the engine's words, then "The damage lies in the table LNTRAN."
 // for the trees they name. Also for a book the engine cannot open at all:
@@ -168,6 +170,11 @@ void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld
 // opened exclusively (engine error 3045). A missing or unreadable file is not
 // in use.
 bool FileInUse(const QString& path);
+
+// The bytes a data file takes: its own length and that of the log beside it
+// (a regular file), which holds changes not yet copied into it. 0 when the
+// file is missing.
+qint64 BookBytes(const QString& path);
 
 // A length in bytes as whole kilobytes: bytes / 1024, halves to the even
 // number (1536 -> 2, 2560 -> 2, 3584 -> 4).

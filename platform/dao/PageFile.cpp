@@ -120,18 +120,58 @@ bool PageFile::open(const QString& path)
     data_ = file_.map(0, file_.size());
     if (!data_)
         return false;
-    if (std::memcmp(data_, "SQLite format 3\0", 16) != 0)
+    marked_ = std::memcmp(data_, "SQLite format 3\0", 16) == 0;
+    const int stated = statedPageSize();
+    if (stated != 0 && usePageSize(stated, data_[20])) {
+        pageSizeAsStated_ = true;
+        if (marked_ || schemaOnFirstPage())
+            return true;
+    }
+    // The header is damaged: the pages say whether this is a data file, read
+    // at each page size the engine uses (with no reserved bytes, as ours have).
+    pageSizeAsStated_ = false;
+    for (int size = 512; size <= 65536; size *= 2) {
+        if (usePageSize(size, 0) && schemaOnFirstPage()) {
+            pageSizeAsStated_ = size == stated;
+            return true;
+        }
+    }
+    pages_ = 0;
+    return false;
+}
+
+int PageFile::statedPageSize() const
+{
+    int size = Be16(data_ + 16);
+    if (size == 1)
+        size = 65536;
+    return size >= 512 && (size & (size - 1)) == 0 ? size : 0;
+}
+
+bool PageFile::usePageSize(int size, int reserved)
+{
+    if (size < 512 || size > 65536 || (size & (size - 1)) != 0 || size - reserved < 480)
         return false;
-    pageSize_ = Be16(data_ + 16);
-    if (pageSize_ == 1)
-        pageSize_ = 65536;
-    if (pageSize_ < 512 || (pageSize_ & (pageSize_ - 1)) != 0)
-        return false;
-    usable_ = pageSize_ - data_[20];
-    if (usable_ < 480)
-        return false;
+    pageSize_ = size;
+    usable_ = size - reserved;
     pages_ = file_.size() / pageSize_;
     return true;
+}
+
+bool PageFile::schemaOnFirstPage() const
+{
+    for (quint32 leaf : walkTable(1).leaves) {
+        int bad = 0;
+        for (const RawRow& row : leafRows(leaf, &bad)) {
+            // type, name, tbl_name, rootpage, sql
+            if (row.values.size() == 5 && row.values[0].typeId() == QMetaType::QString &&
+                row.values[0].toString() == QLatin1String("table") && row.values[1].typeId() == QMetaType::QString &&
+                row.values[3].typeId() == QMetaType::LongLong && row.values[3].toLongLong() > 1 &&
+                row.values[4].typeId() == QMetaType::QString)
+                return true;
+        }
+    }
+    return false;
 }
 
 const uchar* PageFile::page(quint32 n) const

@@ -28,9 +28,22 @@ class PageFile
 {
 public:
     ~PageFile();
-    // False when the file does not start with the engine's header (no data
-    // file at all). Only whole pages are read: a cut page holds nothing.
+    // False when the file holds no data file at all. A header that starts
+    // with the engine's mark and gives a page size is taken as it is; one
+    // whose mark or page size is damaged is a data file's only when the first
+    // page, read at the page size the header gives or at any other the engine
+    // uses, holds the rows of a schema with a table. Random bytes and text
+    // never read so. Only whole pages are read: a cut page holds nothing.
     bool open(const QString& path);
+
+    // Whether the header starts with the engine's mark, and whether the
+    // page size the pages are read at is the one it gives (both true for a
+    // sound header).
+    bool marked() const { return marked_; }
+    bool pageSizeAsStated() const { return pageSizeAsStated_; }
+    int pageSize() const { return pageSize_; }
+    // The page size the header gives (0 when it gives none the engine uses).
+    int statedPageSize() const;
 
     qint64 pageCount() const { return pages_; }
     // The length in pages the header states (0 when the header's count is
@@ -82,6 +95,11 @@ private:
     const uchar* page(quint32 n) const; // nullptr when out of range
     int headerOffset(quint32 n) const { return n == 1 ? 100 : 0; }
     bool validTreePage(quint32 n, uchar* kind, int* cells, int* pointers) const;
+    // Reads the file at `size` bytes a page, `reserved` of them kept at each
+    // page's end; false when the engine uses no such size.
+    bool usePageSize(int size, int reserved);
+    // Whether the first page's tree holds a schema row of a table.
+    bool schemaOnFirstPage() const;
     // The payload of a cell starting at `at` of `pageBytes`: local bytes then
     // the overflow chain. False when it leaves the page or the chain breaks.
     bool payload(const uchar* pageBytes, int at, qint64 size, bool index, QByteArray* out) const;
@@ -91,6 +109,8 @@ private:
     qint64 pages_ = 0;
     int pageSize_ = 0;
     int usable_ = 0;
+    bool marked_ = false;
+    bool pageSizeAsStated_ = false;
 };
 
 // The values of a record (the engine's row format); false when it is not one.

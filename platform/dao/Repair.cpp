@@ -424,8 +424,10 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw Error::Of(errFileNotFound, path);
-    // A file without the engine's header holds no book: there is nothing to
-    // repair, and it is left as it is.
+    // A file whose pages do not read as a data file's holds no book: there is
+    // nothing to repair, and it is left as it is. A damaged header over pages
+    // that do is repaired as any other damage (the engine cannot read its
+    // schema: the template's is rebuilt).
     detail::PageFile pages;
     if (!pages.open(path))
         throw Error::Of(errNotADatabase, path);

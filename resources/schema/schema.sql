@@ -14,6 +14,10 @@
 --
 -- Columns are read and written by position: their order is part of the format.
 --
+-- The layout's version is kept in the file's header (user_version; the program's
+-- kLayoutVersion). A later layout raises both; a book whose version is above the
+-- program's is refused as coming from a later version.
+--
 -- Account numbers, names and officers sort and compare without regard to case
 -- (the columns collate NOCASE, and so do the indexes and stored queries over them).
 -- Account numbers compare trimmed and without regard to case (older rows hold
@@ -234,3 +238,6 @@ INSERT INTO STATS (CustTabl, TranTabl, BillTabl, BoutTabl, BillPrtd, BillThru, C
 -- Stored queries of the account list.
 CREATE VIEW NameSort AS SELECT * FROM LNCUST ORDER BY LNCUST.AcctName, LNCUST.AcctNum;
 CREATE VIEW AcctNumSort AS SELECT * FROM LNCUST ORDER BY LNCUST.AcctNum;
+
+-- The layout's version (see the head of this file).
+PRAGMA user_version = 0;

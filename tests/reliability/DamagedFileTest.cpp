@@ -279,3 +279,98 @@ TEST_F(DamageToldTest, EachDamageIsToldAsFoundAndWhereWithTheRepairOffered)
 }
 
 } // namespace
+
+namespace {
+
+class DamagedHeaderTest : public DamagedFileTest
+{
+};
+
+// A header whose first bytes (the engine's mark, the page size) are damaged
+// over pages that all read is a damaged book: told so with the repair offered,
+// and the repair brings back every account. What is no data file at all, its
+// first bytes whatever they are, is still told as not a data file, without
+// the offer.
+TEST_F(DamagedHeaderTest, AHeaderDamagedOverReadablePagesIsOfferedTheRepairThatBringsBackEveryAccount)
+{
+    const QString good = MakeGoodBook();
+    const QByteArray original = ReadAll(good);
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"the first 16 bytes zeroed", [](QByteArray& b) { std::fill(b.begin(), b.begin() + 16, '\0'); }},
+        {"the first 16 bytes overwritten", [](QByteArray& b) { b.replace(0, 16, "Corvane book v5!"); }},
+        {"the page size damaged", [](QByteArray& b) { b[16] = b[17] = char(0xFF); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = original;
+        c.damage(bytes);
+        const QString path = data_.file("damaged.mdb");
+        for (const QString& name : QDir(data_.path()).entryList({"damaged.mdb*"}, QDir::Files))
+            QFile::remove(data_.file(name));
+        WriteAll(path, bytes);
+        Start();
+        QStringList told;
+        {
+            FaultAnswerer answers({{forms::ModalKind::OpenFile, "Open", 1, path},
+                                   {forms::ModalKind::MessageBox, "Error", forms::vbYes, {}, "Unable to open " + path},
+                                   {forms::ModalKind::MessageBox, "File Repaired", forms::vbNo}});
+            W().mnuFileOpen->trigger();
+            WaitForBookCheck();
+            told = answers.messages;
+        }
+        EXPECT_FALSE(told.join("\n").contains("3343")) << told.join("\n---\n").toStdString();
+        // Repaired and opened: every account is back, the damaged file kept.
+        EXPECT_EQ(Book().DataFileName, path) << told.join("\n---\n").toStdString();
+        EXPECT_EQ(ReadAll(path + ".damaged"), bytes);
+        EXPECT_EQ(W().dcCust->GetRecordset().RecordCount(), 300);
+        EXPECT_EQ(Pragma(path, "SELECT count(*) FROM LNTRAN"), 300);
+        {
+            FaultAnswerer closing;
+            Stop();
+        }
+    }
+
+    // Not a data file: random bytes (also with a page size where a header
+    // gives one), a text. Told so, with no repair offered.
+    QByteArray noise(64 * 1024, '\0');
+    quint32 x = 2463534242u;
+    for (char& byte : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        byte = char(x);
+    }
+    QByteArray sizedNoise = noise;
+    sizedNoise[16] = '\x10';
+    sizedNoise[17] = '\0';
+    const std::pair<const char*, QByteArray> foreign[] = {
+        {"noise.mdb", noise},
+        {"sized-noise.mdb", sizedNoise},
+        {"letter.mdb", QByteArray("Dear customer,\r\nyour loan is paid.\r\n").repeated(400)},
+    };
+    for (const auto& [name, bytes] : foreign) {
+        SCOPED_TRACE(name);
+        const QString path = data_.write(name, bytes);
+        Start();
+        QStringList told;
+        {
+            FaultAnswerer answers({{forms::ModalKind::OpenFile, "Open", 1, path}});
+            W().mnuFileOpen->trigger();
+            told = answers.messages;
+        }
+        EXPECT_TRUE(Book().DataFileName.isEmpty());
+        EXPECT_TRUE(told.join("\n").contains("[Error #3343")) << told.join("\n---\n").toStdString();
+        EXPECT_FALSE(told.join("\n").contains("repair")) << told.join("\n---\n").toStdString();
+        {
+            FaultAnswerer closing;
+            Stop();
+        }
+        EXPECT_EQ(ReadAll(path), bytes);
+    }
+}
+
+} // namespace

@@ -170,7 +170,9 @@ void Convert::cmdStart_Click()
                                                        "conversion procedure on a v5 file will result in a loss of data "
                                                        "stored in the new v5 fields...\nDo you want to continue with "
                                                        "this procedure?"),
-                                  forms::vbYesNo | forms::vbQuestion, QStringLiteral("CAUTION!"));
+                                  // Enter keeps the version 5 file out: Yes loses its data.
+                                  forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
+                                  QStringLiteral("CAUTION!"));
         if (answer != forms::vbYes) {
             oldBox->clear();
             forms::RestoreFocus(oldBox);

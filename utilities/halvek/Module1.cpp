@@ -68,15 +68,18 @@ void CenterOnParent(QWidget* child, QWidget* parent, bool /*flag*/)
     child->move(left, top < 0 ? 0 : top);
 }
 
-bool PackDatabase(const QString& path)
+bool PackDatabase(const QString& path, DataFileMaint::PackedSizes* sizes)
 {
-    return DataFileMaint::PackDatabase(path);
+    return DataFileMaint::PackDatabase(path, sizes);
 }
 
 bool RepairDatabaseX(const QString& path, int& code, QString* report)
 {
     // A failed repair hands back 0: only a failed compaction after it is told apart.
-    return DataFileMaint::RepairDatabaseX(path, code, {.failedCode = 0, .logLine = {}, .report = report});
+    // A damaged schema is rebuilt from the template of the program folder.
+    return DataFileMaint::RepairDatabaseX(
+        path, code,
+        {.failedCode = 0, .logLine = {}, .schemaTemplate = AppDir() + u"Blank5.cvn"_s, .report = report});
 }
 
 } // namespace Module1

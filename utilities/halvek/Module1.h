@@ -4,6 +4,8 @@
 // their messages (DataFileMaint, shared with the main program), and window
 // placement.
 
+#include "corvane/dialogs/DataFileMaint.h"
+
 #include <QString>
 
 class QWidget;
@@ -29,8 +31,9 @@ bool FileExists(const QString& path);
 void CenterOnParent(QWidget* child, QWidget* parent, bool flag);
 
 // Compacts the file at `path` in place; true when it was compacted and
-// replaced. Every failure has been told to the user.
-bool PackDatabase(const QString& path);
+// replaced, with `sizes` (when given) set. Every failure has been told to
+// the user.
+bool PackDatabase(const QString& path, DataFileMaint::PackedSizes* sizes = nullptr);
 
 // Repairs the file at `path` and offers to compact it; true when repaired
 // (and, when accepted, compacted). `code` is -99 when the repair succeeded

@@ -285,8 +285,7 @@ void frmDBUtil::StartProcedure()
         return;
     }
     const bool compact = action == u"COMPACT"_s;
-    const qint64 bytesBefore = compact ? QFileInfo(chosenFile_).size() : 0;
-    qint64 bytesAfter = 0;
+    DataFileMaint::PackedSizes sizes;
     bool ok = false;
     int code = 0;
     QString report; // what a repair lost: the closing message says it too
@@ -300,15 +299,13 @@ void frmDBUtil::StartProcedure()
         wait.ShowOn(this);
         forms::WaitCursor hourglass;
         if (compact) {
-            ok = Module1::PackDatabase(chosenFile_);
-            if (ok)
-                bytesAfter = QFileInfo(chosenFile_).size();
+            ok = Module1::PackDatabase(chosenFile_, &sizes);
         } else {
             ok = Module1::RepairDatabaseX(chosenFile_, code, &report);
         }
     }
     if (ok) {
-        forms::MsgBox(compact ? DataFileMaint::ProcessedText(chosenFile_, bytesBefore, bytesAfter, u"\t"_s)
+        forms::MsgBox(compact ? DataFileMaint::ProcessedText(chosenFile_, sizes.before, sizes.after, u"\t"_s)
                               : DataFileMaint::RepairedText(chosenFile_, report),
                       report.isEmpty() ? forms::vbInformation : forms::vbExclamation, action + u" complete!"_s);
     } else if (code == -99) {

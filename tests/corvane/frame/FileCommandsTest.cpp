@@ -433,6 +433,9 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
     RawSql(narrow, "ALTER TABLE LNCUST DROP COLUMN Notes");
     const QString wide = MakeDataFile("Wide.mdb", one);
     RawSql(wide, "ALTER TABLE LNCUST ADD COLUMN Extra TEXT");
+    // A later version's book: a table of its own and a higher layout version.
+    const QString later = MakeDataFile("Later.mdb", one);
+    RawSql(later, "CREATE TABLE LNSCHED (AcctNum TEXT(15) NOT NULL, DueDate DATETIME); PRAGMA user_version = 2");
     const QString text = data_.write("Letter.txt", "Dear customer");
     const QString garbage = data_.write("Garbage.mdb", QByteArray(8192, 'x'));
     const QString bare = data_.file("Bare.mdb");
@@ -467,6 +470,12 @@ TEST_F(FileCommandsTest, OpenRefusesWhatIsNoDataFile)
         {"30 account columns", narrow, asks("File load error...", kNotV5File),
          notLoaded},
         {"32 account columns", wide, asks("File load error...", kNotV5File),
+         notLoaded},
+        {"a later version's", later,
+         asks("File load error...",
+              Exact("The file being opened comes from a later version of Corvane: its data layout is version 2, and "
+                    "this version of Corvane knows layouts up to version 0.\n\nOpen it with the version of Corvane "
+                    "that made it: this version could leave what the later version keeps in it out of date.")),
          notLoaded},
         {"not a database", garbage, asks("Error During File Open", "Unrecognized database format '" + garbage + "'.\n\n[Error #3343]"), failed},
         {"database of something else", bare, asks("Error During File Open", kNoFRIndex), failed},
@@ -1151,18 +1160,24 @@ TEST_F(FileCommandsTest, MainWindowAppearsAtTheSizeItsGridsNeed)
     EXPECT_EQ(W().size(), grown);
 }
 
-TEST_F(FileCommandsTest, AutoLoadOfAMissingLastFile)
+// A last file that is gone is told as missing, one of 0 bytes as empty.
+TEST_F(FileCommandsTest, AutoLoadOfAMissingOrEmptyLastFile)
 {
     const QString gone = data_.file("Gone.mdb");
     const QString zero = data_.write("Zero.mdb", {});
-    for (const QString& last : {gone, zero}) {
+    const std::pair<QString, QString> cases[] = {
+        {gone, "Unable to locate last file used:\n" + gone},
+        {zero, "The last file used is empty (it holds 0 bytes), so there is nothing in it to load:\n" + zero +
+                   "\n\nIt may have been cut short when it was written or copied. Restore it from a backup, or use "
+                   "the File | Open menu option to open another file."},
+    };
+    for (const auto& [last, told] : cases) {
         SCOPED_TRACE(last.toStdString());
         SetIni("Files", "autol", "True");
         SetIni("Files", "recf1", last);
         {
             ModalScript script;
-            script.MsgBox("File auto-load failed", Exact("Unable to locate last file used:\n" + last),
-                          forms::vbOK);
+            script.MsgBox("File auto-load failed", Exact(told), forms::vbOK);
             Start();
         }
         EXPECT_TRUE(Book().DataFileName.isEmpty());

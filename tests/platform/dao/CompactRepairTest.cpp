@@ -1,10 +1,12 @@
-// Compaction into a new file and repair of damaged files.
+// Compaction into a new file and repair of damaged files, their headers too.
 #include "Fixture.h"
 
 #include "platform/dao/Recordset.h"
+#include "platform/dao/Maintenance.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sqlite3.h>
 
 using namespace dao;
@@ -134,4 +136,96 @@ TEST_F(DaoTest, RepairRefusesWhatIsNotADatabase)
     EXPECT_EQ(ErrorOf([&] { Database::Repair(Path("words.mdb")); }), errNotADatabase);
     EXPECT_EQ(ErrorOf([&] { Database::Repair(Path("none.mdb")); }), errFileNotFound);
     EXPECT_FALSE(QFileInfo::exists(Path("words.mdb.damaged")));
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// A header damaged where the engine looks first (its mark, its page size)
+// over pages that all read: told as damage, and the repair, which rebuilds the
+// layout from a file of the same layout, brings back every row. What is no
+// data file at all, however its first bytes fall, stays refused as one.
+TEST_F(DaoTest, ADamagedHeaderOverReadablePagesIsRepairedWithEveryRow)
+{
+    const int rows = 3000;
+    MakeBigFile(Path("layout.mdb"), 0);
+    MakeBigFile(Path("good.mdb"), rows);
+    const QByteArray good = FileBytes(Path("good.mdb"));
+    const struct
+    {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        const char* told;
+    } cases[] = {
+        {"mark zeroed", [](QByteArray& b) { std::fill(b.begin(), b.begin() + 16, '\0'); }, "mark of a data file"},
+        {"mark overwritten", [](QByteArray& b) { b.replace(0, 16, "NOT A BOOK HERE!"); }, "mark of a data file"},
+        {"first byte flipped", [](QByteArray& b) { b[0] = char(b[0] ^ 0xFF); }, "mark of a data file"},
+        {"page size damaged", [](QByteArray& b) { b[16] = b[17] = char(0xFF); }, "the page size it gives"},
+        {"mark and page size zeroed", [](QByteArray& b) { std::fill(b.begin(), b.begin() + 18, '\0'); },
+         "mark of a data file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path());
+        QFile::remove(Path() + ".damaged");
+        QByteArray damaged = good;
+        c.damage(damaged);
+        WriteBytes(Path(), damaged);
+
+        EXPECT_EQ(ErrorOf([&] { Database::Open(Path()); }), errDamaged);
+        const QStringList found = DescribeDamage(Path());
+        EXPECT_TRUE(found.join('\n').contains(c.told)) << found.join('\n').toStdString();
+
+        QString kept;
+        QList<TableLoss> losses;
+        EXPECT_NO_THROW(RepairFile(Path(), &kept, &losses, Path("layout.mdb")));
+        EXPECT_TRUE(losses.isEmpty());
+        EXPECT_EQ(kept, Path() + ".damaged");
+        EXPECT_EQ(FileBytes(kept), damaged);
+        Database db = Database::Open(Path());
+        EXPECT_TRUE(db.CheckIntegrity().isEmpty());
+        EXPECT_EQ(db.OpenRecordset("T").RecordCount(), rows);
+        EXPECT_EQ(Column(db, "Select * FROM T WHERE N = 2999", "N"), QStringList({"2999"}));
+        db.Close();
+    }
+
+    // Random bytes (also with a page size where a header gives one) and text.
+    QByteArray noise(64 * 1024, '\0');
+    quint32 x = 2463534242u;
+    for (char& byte : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        byte = char(x);
+    }
+    QByteArray noiseWithSize = noise;
+    noiseWithSize[16] = '\x10';
+    noiseWithSize[17] = '\0';
+    const std::pair<const char*, QByteArray> foreign[] = {
+        {"noise.mdb", noise},
+        {"sized-noise.mdb", noiseWithSize},
+        {"letter.mdb", QByteArray("Dear customer,\r\nyour loan is paid.\r\n").repeated(400)},
+    };
+    for (const auto& [name, bytes] : foreign) {
+        SCOPED_TRACE(name);
+        WriteBytes(Path(name), bytes);
+        EXPECT_EQ(ErrorOf([&] { Database::Open(Path(name)); }), errNotADatabase);
+        EXPECT_EQ(ErrorOf([&] { RepairFile(Path(name), nullptr, nullptr, Path("layout.mdb")); }), errNotADatabase);
+        EXPECT_EQ(FileBytes(Path(name)), bytes);
+        EXPECT_FALSE(QFileInfo::exists(Path(name) + ".damaged"));
+    }
 }

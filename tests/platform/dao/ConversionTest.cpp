@@ -75,10 +75,45 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"Officer", 7.5, "7.5", 0},
         Conversion{"Comment", "007", "007", 0},
         Conversion{"Comment", "1.50", "1.50", 0},
-        Conversion{"Comment", QString(5000, 'x'), QString(5000, 'x'), 0}),
+        Conversion{"Comment", QString(5000, 'x'), QString(5000, 'x'), 0},
+        // NaN is no number in any column: the engine would store it as Null.
+        Conversion{"CurrBal", qQNaN(), QVariant(), errConversion},
+        Conversion{"CurrBal", "NaN", QVariant(), errConversion},
+        Conversion{"IntBasis", qQNaN(), QVariant(), errConversion},
+        Conversion{"Floating", qQNaN(), QVariant(), errConversion},
+        Conversion{"NoteDate", qQNaN(), QVariant(), errConversion}),
     [](const ::testing::TestParamInfo<Conversion>& info) {
         return std::string(info.param.field) + "_" + std::to_string(info.index);
     });
+
+// A value refused for its column's type is named with the column and what
+// the column takes.
+TEST_F(DaoTest, AConversionRefusalNamesTheValueAndTheField)
+{
+    Database db = MakeFile();
+    Recordset rs = db.OpenRecordset("Select * FROM LNCUST WHERE AcctNum = 'A100'");
+    rs.Edit();
+    const struct
+    {
+        const char* field;
+        QVariant written;
+        const char* told;
+    } refused[] = {
+        {"NoteDate", "2026-02-30", "the value '2026-02-30' of the field 'LNCUST.NoteDate' is not a date."},
+        {"CurrBal", qQNaN(), "the value 'NaN' of the field 'LNCUST.CurrBal' is not a number."},
+        {"Floating", "maybe", "the value 'maybe' of the field 'LNCUST.Floating' is not Yes or No."},
+    };
+    for (const auto& c : refused) {
+        try {
+            rs.Fields(c.field) = c.written;
+            ADD_FAILURE() << c.field << " took the value";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Number(), errConversion);
+            EXPECT_EQ(e.Description(), QString("Data type conversion error: ") + c.told);
+        }
+    }
+    rs.CancelUpdate();
+}
 
 TEST_F(DaoTest, EngineRefusalsCarryTheirNumbers)
 {

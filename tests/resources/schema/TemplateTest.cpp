@@ -1,6 +1,7 @@
 // The template "Blank5.cvn" as built into the program folder: tables, columns
 // in order with their types, required and zero-length rules and defaults, the
 // indexes, the stored queries and the single STATS row.
+#include "corvane/records/LayoutVersion.h"
 #include "support/TempDir.h"
 
 #include <QDate>
@@ -306,6 +307,14 @@ TEST_F(TemplateTest, OneStatsRowWithEmptyDatesAndNoData)
         if (std::string(t.name) != "STATS") {
             EXPECT_EQ(db.Rows(std::string("SELECT count(*) FROM ") + t.name)[0][0], "0") << t.name;
         }
+}
+
+// The template's header keeps the version of the layout the program knows:
+// a book above it comes from a later version.
+TEST_F(TemplateTest, HeaderKeepsTheProgramsLayoutVersion)
+{
+    Db db(path());
+    EXPECT_EQ(db.Rows("PRAGMA user_version")[0][0], std::to_string(CrvnBas::kLayoutVersion));
 }
 
 // The template is one self-contained file: not in WAL mode.

@@ -533,3 +533,54 @@ TEST_F(ConversionTest, PostingYearAnswersOutsideTheRangeAreAskedAgain)
 
 } // namespace
 } // namespace convert_test
+
+namespace convert_test {
+namespace {
+
+// A value of an older file that the new layout cannot take is named in the
+// refusal with its table and column: a date that is none, and a rate that is
+// not a number (never told as an empty value).
+TEST_F(ConversionTest, AValueThatDoesNotConvertIsNamedWithItsColumn)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(V4File&)> plant;
+        const char* record;
+        const char* refusal;
+    } cases[] = {
+        {"a transaction date past the month's end", [](V4File& f) { f.Sql("UPDATE LNTRAN SET TranDate = '2026-02-30'"); },
+         "Transaction record for account A1 - 2026-02-30",
+         "the value '2026-02-30' of the field 'LNTRAN.TranDate' is not a date."},
+        {"a note date that is a word", [](V4File& f) { f.Sql("UPDATE LNCUST SET NoteDate = 'soon'"); },
+         "Customer record for account A1 - First Account",
+         "the value 'soon' of the field 'LNCUST.NoteDate' is not a date."},
+        {"a bill date of month 13", [](V4File& f) { f.BillOut("A1", "2026-13-45"); },
+         "Bills Out record for account A1 - 2026-13-45",
+         "the value '2026-13-45' of the field 'BILLSOUT.BillDate' is not a date."},
+        {"a rate NaN", [](V4File& f) { f.Sql("UPDATE LNCUST SET CurrRate = 'NaN'"); },
+         "Customer record for account A1 - First Account",
+         "the value 'NaN' of the field 'LNCUST.CurrRate' is not a number."},
+        {"a base rate NaN", [](V4File& f) { f.Sql("UPDATE FRIndex SET IndxRate = 'NaN'"); },
+         "Floating Rate Index record for 7/1/2025",
+         "the value 'NaN' of the field 'FRIndex.IndxRate' is not a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        V4File old = SmallFile();
+        c.plant(old);
+        ModalScript script;
+        script.MsgBox("Data was not saved...",
+                      Exact(QString("An error occurred while saving the %1:\nError #3421 - Data type conversion error: "
+                                    "%2\n\nClick 'Yes' to try again or 'No' to exit the conversion procedure.")
+                                .arg(c.record, c.refusal)),
+                      forms::vbNo);
+        const QStringList log = RunStopped(old, script);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.last(), "... Conversion process aborted!");
+        QFile::remove(old.path());
+    }
+}
+
+} // namespace
+} // namespace convert_test

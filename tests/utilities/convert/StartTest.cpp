@@ -83,8 +83,9 @@ TEST_F(StartTest, OldFileThatCannotBeOpenedIsRefused)
     EXPECT_FALSE(QFileInfo::exists(Data("new.mdb")));
 }
 
-// A file of the current layout (31 account columns) asks first; No clears
-// the old path, Yes converts its first 25 columns.
+// A file of the current layout (31 account columns) asks first, with No (the
+// answer that loses nothing) as the default; No clears the old path, Yes
+// converts its first 25 columns.
 TEST_F(StartTest, CurrentVersionFileAsksBeforeConverting)
 {
     const QString current = Data("current.mdb");
@@ -107,6 +108,8 @@ TEST_F(StartTest, CurrentVersionFileAsksBeforeConverting)
     script.MsgBox("CAUTION!", caution, forms::vbNo);
     Start();
     script.Verify();
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].style, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2);
     EXPECT_TRUE(w->txtFilePath(0)->text().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Data("new.mdb")));
 

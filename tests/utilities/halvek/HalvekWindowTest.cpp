@@ -3,7 +3,9 @@
 #include "HalvekFixture.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Maintenance.h"
+#include "platform/dao/Recordset.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <sqlite3.h>
 
 using namespace halvek_test;
 using namespace testing_support;
@@ -163,6 +166,37 @@ TEST_F(HalvekWindowTest, CompactReportsBothSizesInKilobytes)
     EXPECT_EQ(QDir(w.Folder()), QDir(data_.path()));
 }
 
+// The log beside a book holds committed changes the compaction copies in:
+// the original size counts it with the file.
+TEST_F(HalvekWindowTest, TheOriginalSizeCountsTheLogTheCompactionCopiesIn)
+{
+    MakeBook(Book(), 3000);
+    {
+        // Rows deleted and committed into the log, not yet into the file.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(Book()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; DELETE FROM T WHERE N >= 1000", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    const qint64 file = QFileInfo(Book()).size();
+    const qint64 log = QFileInfo(Book() + "-wal").size();
+    ASSERT_GT(dao::SizeInKB(log), 0);
+    Load();
+    Choose(0);
+    Select("book.mdb");
+    ModalScript script;
+    script.MsgBox("COMPACT complete!", Contains("has been successfully processed."), forms::vbOK);
+    Click(w.cmdDBUtil[0]);
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].text,
+              "The file --- " + Book() + "\nhas been successfully processed.\n\n\tOriginal size  =  " +
+                  dao::SizeText(file + log) + "\n\tCompacted size  =  " + dao::SizeText(QFileInfo(Book()).size()));
+    EXPECT_FALSE(QFileInfo::exists(Book() + "-wal"));
+    EXPECT_EQ(Rows(Book()).size(), 1000);
+}
+
 TEST_F(HalvekWindowTest, AFileOpenElsewhereIsRefusedAndLeftAlone)
 {
     MakeBook(Book(), 500);
@@ -267,6 +301,44 @@ TEST_F(HalvekWindowTest, RepairOfADamagedFileKeepsTheOriginalBesideIt)
     EXPECT_TRUE(script.asked()[1].text.endsWith(
         QString("    T:  %1 rows lost (%2 saved)").arg(3000 - saved).arg(QLocale(QLocale::English).toString(saved))));
     EXPECT_TRUE(script.asked()[1].style & forms::vbExclamation);
+}
+
+// A book whose header lost its first bytes, every page still readable: the
+// repair rebuilds its layout from the program folder's template and keeps
+// every row.
+TEST_F(HalvekWindowTest, RepairOfABookWhoseHeaderLostItsFirstBytesKeepsEveryRow)
+{
+    ASSERT_TRUE(QFile::copy(testing_support::BuildAppDir() + "/Blank5.cvn", app_.file("Blank5.cvn")));
+    ASSERT_TRUE(testing_support::CopyTemplateBook(Book()));
+    {
+        dao::Database db = dao::Database::Open(Book());
+        db.BeginTrans();
+        for (int i = 0; i < 500; ++i)
+            db.Execute("INSERT INTO LNCUST (AcctNum, AcctName, CurrBal) VALUES (?, ?, ?)",
+                       {QString("A%1").arg(i, 5, 10, QChar('0')), QString("Borrower %1").arg(i), 1000.0 + i});
+        db.CommitTrans();
+        db.Close();
+    }
+    QByteArray bytes = Bytes(Book());
+    std::fill(bytes.begin(), bytes.begin() + 16, '\0');
+    {
+        QFile f(Book());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    Load();
+    Choose(1);
+    Select("book.mdb");
+    ModalScript script;
+    script.MsgBox("File Repaired", Contains("The file repair was successful!"), forms::vbNo)
+        .MsgBox("REPAIR complete!", Exact("The file --- " + Book() + "\nhas been successfully processed."),
+                forms::vbOK);
+    Click(w.cmdDBUtil[0]);
+    script.Verify();
+    EXPECT_EQ(Bytes(Book() + ".damaged"), bytes);
+    dao::Database repaired = dao::Database::Open(Book(), dao::OpenOptions{false, true});
+    EXPECT_TRUE(repaired.CheckIntegrity().isEmpty());
+    EXPECT_EQ(repaired.OpenRecordset("LNCUST").RecordCount(), 500);
 }
 
 TEST_F(HalvekWindowTest, RepairFailuresAreReported)
