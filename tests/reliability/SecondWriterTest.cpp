@@ -835,9 +835,10 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          "a transaction of 06/15/2007 was added", nullptr},
         {"account deletion, a link deleted since", paid, deleteAccount,
          [](SecondWriterTest& t) {
-             engine::LinkDeletion deletion;
+             const Link first = tables::ReadChain(t.other_, kAcct).front();
+             engine::LinkDeletion deletion{AsRead<Link>::Of(first)};
              deletion.acctNum = kAcct;
-             deletion.id = tables::ReadChain(t.other_, kAcct).front().id;
+             deletion.id = first.id;
              deletion.postYear = 2007;
              ASSERT_TRUE(engine::DeleteLink(t.other_, deletion).written);
          },

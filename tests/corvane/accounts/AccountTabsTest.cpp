@@ -600,9 +600,8 @@ TEST_F(AccountTabsTest, ASaveRefusedBesideASecondWriterIsARefusalAndCancelShowsT
     {
         ModalScript script;
         script.MsgBox("Data was not saved...",
-                      Exact("The account A100 was changed by another user or program since it was shown, in a field "
-                            "you changed too: nothing was saved.\n\nCancel to see it as it stands now, then make "
-                            "your changes again."),
+                      Contains("The field \"Late Fees Paid - Year to Date\" of account A100 was changed by another "
+                               "user or program since it was shown, and you changed it too: nothing was saved."),
                       forms::vbOK);
         testing_support::Click(W().cmdEditSave[accounts::TabStatus]);
         ASSERT_EQ(script.asked().size(), 1u);

@@ -487,6 +487,10 @@ TEST_F(RenewalTest, AnAmountItsBoxRefusedIsNamedAndNothingIsWritten)
                 r.txtRenew(3)->setText("12a5");
                 {
                     ModalScript refused;
+                    // The click leaves the box (its check says so), and Okay reads it again.
+                    refused.MsgBox("Invalid Entry",
+                                   Exact("The entry in \"Principal Paid with renewal\" is refused: it is no amount."),
+                                   forms::vbOK);
                     refused.MsgBox("Illegal entry...",
                                    Exact("The entry in \"Principal Paid with renewal\" is not valid and nothing was "
                                          "saved.\n\nCorrect it (or type it again) and renew once more."),
