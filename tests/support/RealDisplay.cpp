@@ -20,16 +20,6 @@ namespace {
 
 const char* const kTools[] = {"Xvfb", "openbox", "xdotool"};
 
-// A display number no X server uses: neither its lock file nor its socket exists.
-int FreeDisplay()
-{
-    for (int n = 91; n < 200; ++n)
-        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-            !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-            return n;
-    return -1;
-}
-
 } // namespace
 
 QStringList MissingDisplayTools()
@@ -63,25 +53,26 @@ struct RealDisplay::Processes
 
 RealDisplay::RealDisplay() : p_(std::make_unique<Processes>())
 {
-    const int n = FreeDisplay();
-    if (n < 0) {
-        problem_ = QStringLiteral("no free display number");
+    // The server chooses a free display number itself and writes it once it
+    // takes connections, so tests run side by side never pick the same one.
+    p_->server.setWorkingDirectory(QDir::tempPath());
+    p_->manager.setWorkingDirectory(QDir::tempPath());
+    p_->server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                              QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+    QByteArray number;
+    const bool told = p_->server.waitForStarted(5000) && WaitFor([&] {
+        number += p_->server.readAllStandardOutput();
+        return number.contains('\n') || p_->server.state() != QProcess::Running;
+    }, 10000);
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!told || !ok || p_->server.state() != QProcess::Running) {
+        problem_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(p_->server.readAllStandardError());
         return;
     }
     name_ = QStringLiteral(":%1").arg(n);
-    p_->server.setProcessChannelMode(QProcess::MergedChannels);
-    p_->server.setWorkingDirectory(QDir::tempPath());
-    p_->manager.setWorkingDirectory(QDir::tempPath());
-    p_->server.start(QStringLiteral("Xvfb"), {name_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                              QStringLiteral("tcp")});
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-    if (!p_->server.waitForStarted(5000) ||
-        !WaitFor([&] { return QFileInfo::exists(socket) || p_->server.state() != QProcess::Running; }, 10000) ||
-        p_->server.state() != QProcess::Running) {
-        problem_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(p_->server.readAll());
-        return;
-    }
     p_->manager.setProcessEnvironment(Environment());
     p_->manager.setProcessChannelMode(QProcess::MergedChannels);
     p_->manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
