@@ -1,11 +1,15 @@
 #include "corvane/billing/BillsPrintFile.h"
 
+#include "platform/forms/Modal.h"
+#include "platform/runtime/Files.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace billing {
 
@@ -146,6 +150,9 @@ bool BillsPrintWriter::Create(const QString& path)
     // pipe under its name: the finished file takes the name itself, never
     // what a link there leads to.
     target_ = path;
+    // What is not a regular file at the name (a link, a pipe) is replaced,
+    // and the user is told once the file stands there.
+    found_ = rt::FoundAtName(target_);
     // A file of that name stays until this one takes its name: the bills a
     // book says were printed last keep their file while a run is under way.
     out_ = std::make_unique<rt::ReplacingFile>(target_);
@@ -236,7 +243,16 @@ bool BillsPrintWriter::Finish(int count)
         out_->Cancel();
         return false;
     }
-    return out_->Commit(&error_);
+    if (!out_->Commit(&error_))
+        return false;
+    if (!found_.isEmpty())
+        forms::MsgBox(u"The print file "_s + target_ + u" was "_s + found_ +
+                          u".\n\nWhat was printed is now in a file of its own under that name; "_s +
+                          (found_.startsWith(u"a link"_s) ? u"the file the link led to was left as it was."_s
+                                                          : u"nothing was written to what was there."_s),
+                      forms::vbInformation, u"Print file replaced"_s);
+    found_.clear();
+    return true;
 }
 
 // ---- Reader --------------------------------------------------------------------------

@@ -94,7 +94,8 @@ public:
     // through a link or into a pipe), until Finish renames it to `path`, so a
     // file of that name is always whole and stays what it was until then; a
     // writer dropped before Finish removes its part. False when it cannot be
-    // created.
+    // created. A link or a pipe at the name is replaced by the finished file,
+    // and Finish tells the user what was there.
     bool Create(const QString& path);
     bool IsOpen() const;
     QString Path() const { return target_; }
@@ -128,6 +129,7 @@ private:
     std::unique_ptr<rt::ReplacingFile> out_;
     QByteArray pending_; // lines not yet handed to the file
     QString target_;
+    QString found_; // what stood at the name when the file was started, when not a file
     int slots_ = 0;
     QString error_;
 };

@@ -4,6 +4,7 @@
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/transactions/RateChangeNotice.h"
 
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using namespace billing;
+using testing_support::Contains;
+using testing_support::ModalScript;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -117,7 +120,15 @@ TEST(BillsPrintFile, ALinkOrPipeAtItsNamesIsReplacedNeverWrittenThrough)
             BillsPrintWriter w;
             ASSERT_TRUE(w.Create(path)) << w.ErrorText().toStdString();
             w.StartSlot();
+            // What stood at the file's own name is told once the file is
+            // there; the writer's own part needs no word.
+            ModalScript script;
+            if (QString::fromLatin1(planted) == u"~pbBook.tmp"_s)
+                script.MsgBox("Print file replaced",
+                              Contains(p == testing_support::Planted::Link ? "was a link to " + victim : "was a pipe"),
+                              forms::vbOK);
             ASSERT_TRUE(w.Finish()) << w.ErrorText().toStdString();
+            script.Verify();
             EXPECT_EQ(ReadBillsCount(path), 1);
             EXPECT_FALSE(QFileInfo(path).isSymLink());
             EXPECT_FALSE(QFileInfo::exists(path + u".part"_s));
