@@ -614,7 +614,7 @@ void frmPrefs::cmdSave_Click()
     }
     // A percentage late fee needs a base; leaving the interest box checks it,
     // but a click on Save can come without that.
-    if (LateFeeBaseMissing())
+    if (LateFeeBaseMissing() || LateFeeAmountRefused())
         return;
     // The clear-below amount is read as its box's leave check reads it:
     // a text it refuses stops the save, named, and nothing is written.

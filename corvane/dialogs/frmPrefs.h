@@ -205,6 +205,10 @@ private:
     // "At least one checkbox must be marked..." when Percent has no base:
     // tab 3 comes to the front and the percentage option gets the focus.
     bool LateFeeBaseMissing();
+    // The late-fee money boxes (the flat fee, 0; the minimum fee, 2): read by
+    // the one checked reader on leaving and at Save.
+    void txtLtFeeAmt_Validate(int Index, bool& Cancel);
+    bool LateFeeAmountRefused();
     // The clear-below amount box: its name as a refusal says it, its amount
     // as the one amount reader reads it (none while refused), and its leave
     // check.

@@ -3,13 +3,18 @@
 // The flat amount and the percentage share one key and one variable
 // (blfamt, LateFeeAmt); blfpct tells which one they hold.
 #include "corvane/dialogs/frmPrefs.h"
+
+#include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/PrefsBoxes.h"
 
 #include "corvane/app/Trace.h"
 #include "corvane/settings/Inifiles.h"
+#include "controls/button/styledButton.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/TabWalk.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
@@ -34,12 +39,22 @@ void Grey(QCheckBox* c)
 }
 bool IsGrey(const QCheckBox* c) { return c->checkState() == Qt::PartiallyChecked; }
 
-// An amount as typed or shown ("1,500.00"); an empty or non-numeric text is 0.
-double Amount(const QLineEdit* e)
+// The percentage as typed or shown; an empty or non-numeric text is 0.
+double Percent(const QLineEdit* e)
 {
     const QString t = e->text();
     return rt::ParseNumber(t).value_or(rt::Val(t));
 }
+
+// The late-fee money boxes by what their captions call them.
+const QString& FeeBoxName(int index)
+{
+    static const QString flat = u"Flat dollar amount when delinquent"_s;
+    static const QString minimum = u"Minimum late fee amount"_s;
+    return index == 0 ? flat : minimum;
+}
+
+bool IsFeeAmountBox(int index) { return index == 0 || index == 2; }
 
 } // namespace
 
@@ -47,6 +62,44 @@ void frmPrefs::ConnectLateFeeHandlers()
 {
     forms::OnClick(chkLateFee, this, &frmPrefs::chkLateFee_Click);
     forms::OnClick(optLtFeeType, this, &frmPrefs::optLtFeeType_Click);
+    forms::OnValidate(txtLtFeeAmt, this, &frmPrefs::txtLtFeeAmt_Validate);
+}
+
+void frmPrefs::txtLtFeeAmt_Validate(int Index, bool& Cancel)
+{
+    // Not on the way out: to Cancel (clicked) or to another window.
+    QWidget* to = forms::ActiveControl();
+    if (Loading || !IsFeeAmountBox(Index) || to == nullptr || to->window() != this ||
+        (to == cmdCancel && !forms::Tabbing()))
+        return;
+    const CrvnBas::AmountReading read = CrvnBas::ReadAmount(txtLtFeeAmt(Index)->text(), CrvnBas::AmountSign::NotNegative);
+    if (read.value)
+        return;
+    CrvnBas::ShowAmountRefused(FeeBoxName(Index), read);
+    forms::SelectAllText(txtLtFeeAmt(Index));
+    Cancel = true;
+}
+
+// At Save: a fee box in use whose text the reader refuses stops the save,
+// named, and nothing is written.
+bool frmPrefs::LateFeeAmountRefused()
+{
+    const LateFeeState state = MarkedLateFeeState();
+    for (const int index : {0, 2}) {
+        const bool used = index == 0 ? state == LateFeeState::Flat
+                                     : state == LateFeeState::Percent && Marked(chkLateFee(1));
+        if (!used)
+            continue;
+        const CrvnBas::AmountReading read =
+            CrvnBas::ReadAmount(txtLtFeeAmt(index)->text(), CrvnBas::AmountSign::NotNegative);
+        if (read.value)
+            continue;
+        CrvnBas::ShowAmountRefused(FeeBoxName(index), read);
+        BringTabToFront(3);
+        FocusControl(txtLtFeeAmt(index));
+        return true;
+    }
+    return false;
 }
 
 frmPrefs::LateFeeState frmPrefs::MarkedLateFeeState() const
@@ -261,7 +314,12 @@ void frmPrefs::LateFeeLostFocus(QWidget* w)
         chkLFInclude_LostFocus(k);
     } else if (const int i = txtLtFeeAmt.IndexOf(w); i >= 0) {
         QLineEdit* e = txtLtFeeAmt(i);
-        const double v = Amount(e);
+        // A fee its leave check refused keeps the text to correct.
+        const std::optional<double> fee = IsFeeAmountBox(i) ? CrvnBas::AmountIn(e, CrvnBas::AmountSign::NotNegative)
+                                                            : std::optional<double>(Percent(e));
+        if (!fee)
+            return;
+        const double v = *fee;
         if (i == 1 && state == LateFeeState::Percent) {
             e->setText(rt::Format(v, u"#0.0000"));
             changedIf(v != p.LateFeeAmt);
@@ -343,13 +401,15 @@ void frmPrefs::LateFeesFromBoxes(CrvnBas::Preferences& p) const
         return;
     p.LateFeePct = state == LateFeeState::Percent;
     if (state == LateFeeState::Percent) {
-        p.LateFeeAmt = Amount(txtLtFeeAmt(1));
+        p.LateFeeAmt = Percent(txtLtFeeAmt(1));
         p.LateFeeOnPrin = Marked(chkLFInclude(0));
         p.LateFeeOnInt = Marked(chkLFInclude(1));
         p.LateFeeMinOn = Marked(chkLateFee(1));
-        p.LateFeeMinAmt = p.LateFeeMinOn ? Amount(txtLtFeeAmt(2)) : 0;
+        // Save has refused a fee box the reader refuses: none is read as 0.
+        p.LateFeeMinAmt = p.LateFeeMinOn ? CrvnBas::AmountIn(txtLtFeeAmt(2), CrvnBas::AmountSign::NotNegative).value_or(0)
+                                         : 0;
     } else {
-        p.LateFeeAmt = Amount(txtLtFeeAmt(0));
+        p.LateFeeAmt = CrvnBas::AmountIn(txtLtFeeAmt(0), CrvnBas::AmountSign::NotNegative).value_or(0);
     }
     p.LateFeeAsInt = Marked(chkLateFee(2));
 }

@@ -609,6 +609,37 @@ TEST_F(PrefsDialogTest, ClearBelowAmountRefusesWhatIsNoAmount)
     EXPECT_EQ(Prefs.ClearBelowAmt, 2.0);
 }
 
+// The flat late fee is money: a text that is no amount is refused on leaving
+// its box and at Save, naming the box, and the file keeps the fee it held.
+TEST_F(PrefsDialogTest, FlatLateFeeRefusesWhatIsNoAmount)
+{
+    Open(Fixture(dataDir));
+    frmPrefs& d = *dialog;
+    ShowTab(3);
+    const QString before = Key("DEFS", "blfamt");
+    const QString refused = "The entry in \"Flat dollar amount when delinquent\" is refused: it is no amount.";
+    Click(d.optLtFeeType(0));
+    TypeInto(d.txtLtFeeAmt(0), ".");
+    {
+        ModalScript script;
+        script.MsgBox("Invalid Entry", Exact(refused), forms::vbOK);
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), d.txtLtFeeAmt(0));
+    EXPECT_EQ(d.txtLtFeeAmt(0)->text(), ".");
+    {
+        ModalScript script;
+        script.MsgBox("Invalid Entry", Exact(refused), forms::vbOK);
+        script.MsgBox("Invalid Entry", Exact(refused), forms::vbOK);
+        Click(d.cmdSave);
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Key("DEFS", "blfamt"), before);
+    TypeInto(d.txtLtFeeAmt(0), "25");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(d.txtLtFeeAmt(0)->text(), "25.00");
+}
+
 TEST_F(PrefsDialogTest, FunctionKeyTexts)
 {
     Open(Fixture(dataDir).replace("F4=Ins\n", "F4=F&&EC Ins\n"));
