@@ -15,6 +15,7 @@
 #include "corvane/session/RenewalController.h"
 #include "corvane/session/TranController.h"
 #include "corvane/transactions/Accruals.h"
+#include "tests/corvane/session/TabEntries.h"
 #include "tests/support/TempDir.h"
 
 #include "platform/dao/Database.h"
@@ -29,6 +30,7 @@ namespace {
 
 using namespace CrvnBas;
 using namespace session;
+using session_test::TabEntry;
 
 Cents C(double amount)
 {
@@ -216,51 +218,6 @@ public:
 
     AccountSession& Session() { return *session_; }
 };
-
-// The billing tab's entry of `row` as its boxes hold it.
-BillingEntry TabEntry(const BillingRow& row)
-{
-    BillingEntry e{AsRead<BillingRow>::Of(row)};
-    e.terms.freqIndex = row.billFreq;
-    e.terms.dueCode = row.dueDate;
-    e.terms.nextDue = {row.nextDue, QStringLiteral("Next Payment Due")};
-    e.terms.maturity = {row.matyDate, QStringLiteral("Maturity Date")};
-    e.lastDue = {row.lastDue, QStringLiteral("Oldest Payment Due")};
-    e.billName = row.billName;
-    e.addr1 = row.addr1;
-    e.addr2 = row.addr2;
-    e.cityStZip = row.cityStZip;
-    e.intOnly = row.intOnly;
-    e.inclInt = row.inclInt;
-    e.chgLtFees = row.chgLtFees;
-    const auto box = [](const Cents& v, const char* name) { return Entered<Cents>{v, QString::fromLatin1(name)}; };
-    e.schdBal = box(row.schdBal, "Scheduled Principal Bal");
-    e.intDue = box(row.intDue, "Billed Interest Due");
-    e.prinDue = box(row.prinDue, "Billed Principal Due");
-    e.otherDue = box(row.otherDue, "Billed Other Due");
-    e.ltFeeDue = box(row.ltFeeDue, "Total Late Fees Due");
-    e.perPymt = box(row.perPymt, "Periodic pymt");
-    e.insEscro = box(row.insEscro, "Insurance escrow");
-    e.taxEscro = box(row.taxEscro, "Tax escrow");
-    e.othEscro = box(row.othEscro, "Other escrow");
-    e.escroDue = box(row.escroDue, "Billed Escrow Due");
-    return e;
-}
-
-// The bills tab's entry of `bill` as its boxes hold it.
-BillEntry TabEntry(const Bill& bill)
-{
-    BillEntry e{AsRead<Bill>::Of(bill)};
-    e.billDate = {bill.billDate, QStringLiteral("Bill Date")};
-    const auto box = [](const Cents& v, const char* name) { return Entered<Cents>{v, QString::fromLatin1(name)}; };
-    e.billInt = box(bill.billInt, "Interest");
-    e.billPrin = box(bill.billPrin, "Principal");
-    e.billOther = box(bill.billOther, "Other");
-    e.ltFeeDate = {bill.ltFeeDate, QStringLiteral("Late Fee Date")};
-    e.ltFeeAmt = box(bill.ltFeeAmt, "Late Fee");
-    e.billEscr = box(bill.billEscr, "Escrow");
-    return e;
-}
 
 // The detail tab's entry of `link` as its boxes hold it, over the link as
 // read (a new row: a new link).

@@ -137,7 +137,9 @@ TEST_F(KeyboardTest, OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys)
 
 } // namespace
 
-TEST(RealDisplay, MaturedPanelByKeys)
+// The test `name` of this program, run again on an X server of its own by
+// the offscreen run.
+static void RunOnRealDisplay(const char* name)
 {
     if (testing_support::OnRealDisplay())
         GTEST_SKIP() << "this is the run on the real display";
@@ -147,21 +149,15 @@ TEST(RealDisplay, MaturedPanelByKeys)
     testing_support::RealDisplay display;
     ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
     QString output;
-    EXPECT_TRUE(display.RunTest("KeyboardTest.OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys", &output))
-        << output.toStdString();
+    EXPECT_TRUE(display.RunTest(QString::fromLatin1(name), &output)) << output.toStdString();
 }
 
-// Started by the offscreen run: the test above on an X server of its own.
+TEST(RealDisplay, MaturedPanelByKeys)
+{
+    RunOnRealDisplay("KeyboardTest.OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys");
+}
+
 TEST(RealDisplay, SaveClickAfterAQuestion)
 {
-    if (testing_support::OnRealDisplay())
-        GTEST_SKIP() << "this is the run on the real display";
-    const QStringList missing = testing_support::MissingDisplayTools();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-    testing_support::RealDisplay display;
-    ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
-    QString output;
-    EXPECT_TRUE(display.RunTest("KeyboardTest.OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion", &output))
-        << output.toStdString();
+    RunOnRealDisplay("KeyboardTest.OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion");
 }

@@ -3,6 +3,7 @@
 // the entry's read and the save, and the save refuses, writing nothing. And
 // what the entry holds reaches the file: the "no float" tick of a link.
 #include "SessionBook.h"
+#include "TabEntries.h"
 
 #include "corvane/session/BillingController.h"
 #include "corvane/session/TranController.h"
@@ -13,6 +14,7 @@ namespace {
 
 using namespace CrvnBas;
 using namespace session;
+using session_test::TabEntry;
 
 const QDate kJun11(2007, 6, 11), kJun12(2007, 6, 12), kJun15(2007, 6, 15), kJul1(2007, 7, 1),
     kJul11(2007, 7, 11), kJul12(2007, 7, 12);
@@ -30,46 +32,6 @@ PaymentEntry Payment(AsRead<Link> asRead, const QDate& date, double interest, do
     e.tranRate = {9.0, QStringLiteral("Rate")};
     e.tranDescr = QStringLiteral("PAYMENT");
     e.postDate = QDateTime(date, QTime(9, 0));
-    return e;
-}
-
-// The billing tab's entry of `row` as its boxes hold it, over the row as read.
-BillingEntry TabEntry(const BillingRow& row)
-{
-    BillingEntry e{AsRead<BillingRow>::Of(row)};
-    e.terms.freqIndex = row.billFreq;
-    e.terms.dueCode = row.dueDate;
-    e.terms.nextDue = {row.nextDue, QStringLiteral("Next Payment Due")};
-    e.terms.maturity = {row.matyDate, QStringLiteral("Maturity Date")};
-    e.lastDue = {row.lastDue, QStringLiteral("Oldest Payment Due")};
-    e.billName = row.billName;
-    e.chgLtFees = row.chgLtFees;
-    const auto box = [](const Cents& v, const char* name) { return Entered<Cents>{v, QString::fromLatin1(name)}; };
-    e.schdBal = box(row.schdBal, "Scheduled Principal Bal");
-    e.intDue = box(row.intDue, "Billed Interest Due");
-    e.prinDue = box(row.prinDue, "Billed Principal Due");
-    e.otherDue = box(row.otherDue, "Billed Other Due");
-    e.ltFeeDue = box(row.ltFeeDue, "Total Late Fees Due");
-    e.perPymt = box(row.perPymt, "Periodic pymt");
-    e.insEscro = box(row.insEscro, "Insurance escrow");
-    e.taxEscro = box(row.taxEscro, "Tax escrow");
-    e.othEscro = box(row.othEscro, "Other escrow");
-    e.escroDue = box(row.escroDue, "Billed Escrow Due");
-    return e;
-}
-
-// The bills tab's entry of `bill` as its boxes hold it, over the bill as read.
-BillEntry TabEntry(const Bill& bill)
-{
-    BillEntry e{AsRead<Bill>::Of(bill)};
-    e.billDate = {bill.billDate, QStringLiteral("Bill Date")};
-    const auto box = [](const Cents& v, const char* name) { return Entered<Cents>{v, QString::fromLatin1(name)}; };
-    e.billInt = box(bill.billInt, "Interest");
-    e.billPrin = box(bill.billPrin, "Principal");
-    e.billOther = box(bill.billOther, "Other");
-    e.ltFeeDate = {bill.ltFeeDate, QStringLiteral("Late Fee Date")};
-    e.ltFeeAmt = box(bill.ltFeeAmt, "Late Fee");
-    e.billEscr = box(bill.billEscr, "Escrow");
     return e;
 }
 
