@@ -18,6 +18,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dao {
@@ -97,6 +98,7 @@ NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool
 // before it.
 struct BillStep
 {
+    explicit BillStep(AsRead<BillingRow> read) : billingAsRead(std::move(read)) {}
     AsRead<BillingRow> billingAsRead;
     QString acctNum;
     std::optional<Link> link;
@@ -460,6 +462,7 @@ struct LinkSave
     // description, predecessor state and accrual are taken as the file holds
     // them). A new row with a link id, or a row as read with none, is
     // refused (stage Read, the engine's no-current-record error).
+    explicit LinkSave(AsRead<Link> read) : asRead(std::move(read)) {}
     AsRead<Link> asRead;
     QString acctNum;
     Link link;                         // its id names the link rewritten; 0: a new link
@@ -503,6 +506,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 // is written: stage Changed.
 struct BillingSave
 {
+    explicit BillingSave(AsRead<BillingRow> read) : asRead(std::move(read)) {}
     AsRead<BillingRow> asRead;
     BillingRow row;
     bool lateFeesOn = true; // the book charges late fees at all
@@ -530,6 +534,7 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 // with none, is refused (stage Read, the engine's no-current-record error).
 struct BillSave
 {
+    explicit BillSave(AsRead<Bill> read) : asRead(std::move(read)) {}
     AsRead<Bill> asRead;
     Bill bill;
     bool rederive = false;
@@ -599,6 +604,7 @@ WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 // The answer's links are the rewritten ones.
 struct LinksRecalc
 {
+    explicit LinksRecalc(AsRead<Link> read) : asRead(std::move(read)) {}
     AsRead<Link> asRead;
     QString acctNum;
     Link first; // its id names the link

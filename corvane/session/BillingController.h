@@ -13,6 +13,7 @@
 #include <QDate>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace dao {
@@ -45,6 +46,7 @@ struct BillingEntry
     // The row as the tab read it (an edit: the save writes only what the
     // user changed from it, engine::BillingSave), or a new row (the account
     // takes its billing row).
+    explicit BillingEntry(CrvnBas::AsRead<CrvnBas::BillingRow> read) : asRead(std::move(read)) {}
     CrvnBas::AsRead<CrvnBas::BillingRow> asRead;
     BillingTermsEntry terms;
     Entered<QDate> lastDue;
@@ -101,6 +103,7 @@ struct BillEntry
     // The bill as the tab read it (an edit: its id names the bill shown, and
     // the save writes only what the user changed from it, engine::BillSave),
     // or a new row (a new bill).
+    explicit BillEntry(CrvnBas::AsRead<CrvnBas::Bill> read) : asRead(std::move(read)) {}
     CrvnBas::AsRead<CrvnBas::Bill> asRead;
     Entered<QDate> billDate;
     Entered<Cents> billInt, billPrin, billOther;

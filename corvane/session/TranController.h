@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct PaymentEntry
 {
     // The link as the tab read it (an edit: its id names it; the save writes
     // what the user changed from it), or a new row (a new link).
+    explicit PaymentEntry(CrvnBas::AsRead<CrvnBas::Link> read) : asRead(std::move(read)) {}
     CrvnBas::AsRead<CrvnBas::Link> asRead;
     Entered<QDate> tranDate;
     Entered<Cents> intPymt;
