@@ -149,6 +149,7 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 // account's links is.
 struct LinkDeletion
 {
+    explicit LinkDeletion(AsRead<Link> read) : asRead(std::move(read)) {}
     AsRead<Link> asRead;
     QString acctNum;
     long long id = 0;

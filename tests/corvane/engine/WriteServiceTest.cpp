@@ -26,6 +26,16 @@ namespace {
 using namespace CrvnBas;
 using namespace engine;
 
+// The deletion of `link` of `acct` as shown, in posting year `postYear`, no stamps.
+LinkDeletion Deleting(const Link& link, const QString& acct, int postYear)
+{
+    LinkDeletion request{AsRead<Link>::Of(link)};
+    request.acctNum = acct;
+    request.id = link.id;
+    request.postYear = postYear;
+    return request;
+}
+
 Cents C(double amount)
 {
     return Cents::Of(amount);
@@ -160,8 +170,7 @@ TEST_F(WriteServiceTest, WorkedExamplePostChargeAndDelete)
         else if (e.step == steps[1].step)
             out = Post("W1", Payment(jun21, 0, 0, -18.75), 9.0);
         else
-            out = DeleteLink(db_, {AsRead<Link>::Of(tables::ReadChain(db_, "W1").at(0)), "W1",
-                                   tables::ReadChain(db_, "W1").at(0).id, 2007, std::nullopt, {}});
+            out = DeleteLink(db_, Deleting(tables::ReadChain(db_, "W1").at(0), "W1", 2007));
         ASSERT_TRUE(out.written) << out.description.toStdString();
         const Account a = Stored("W1");
         EXPECT_EQ(a, out.account);
@@ -318,7 +327,7 @@ TEST_F(WriteServiceTest, ChainOrderOfOneSecond)
     EXPECT_LT(chain[0].id, chain[1].id);
     // The second link's predecessor is the first: 9,900.00 left.
     EXPECT_EQ(chain[1].oldPrin, C(9900));
-    ASSERT_TRUE(DeleteLink(db_, {AsRead<Link>::Of(chain.at(0)), "S1", chain.at(0).id, 2024, std::nullopt, {}}).written);
+    ASSERT_TRUE(DeleteLink(db_, Deleting(chain.at(0), "S1", 2024)).written);
     chain = tables::ReadChain(db_, "S1");
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain[0].tranDate, dates[1]);
@@ -670,7 +679,7 @@ TEST_F(WriteServiceTest, RandomSequencesAgreeWithTheSumsOfTheirLinks)
             const std::vector<Link> chain = tables::ReadChain(db_, acct);
             if (!chain.empty() && pick(4) == 0) {
                 const Link& gone = chain[size_t(pick(int(chain.size())))];
-                ASSERT_TRUE(DeleteLink(db_, {AsRead<Link>::Of(gone), acct, gone.id, 2007, std::nullopt, {}}).written);
+                ASSERT_TRUE(DeleteLink(db_, Deleting(gone, acct, 2007)).written);
             } else {
                 date = date.addDays(1 + pick(40));
                 Link t = pick(3) == 0 ? Payment(date, 0, 0, -(1 + pick(3000)) / 100.0)
@@ -1109,7 +1118,7 @@ TEST_F(WriteServiceTest, ReChainingWritesOnlyTheColumnsThatChange)
     EXPECT_EQ(links[2].oldPrin, C(7000));
     EXPECT_EQ(links[2].postDate, chain[2].postDate);
 
-    out = DeleteLink(db_, {AsRead<Link>::Of(links[0]), "K1", links[0].id, 2024, std::nullopt, {}});
+    out = DeleteLink(db_, Deleting(links[0], "K1", 2024));
     ASSERT_TRUE(out.written) << out.description.toStdString();
     links = tables::ReadChain(db_, "K1");
     ASSERT_EQ(links.size(), 2u);
