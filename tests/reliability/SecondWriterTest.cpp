@@ -370,7 +370,18 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
             return Of(RerateAccount(t.db_, read, RateStepKind::NewBaseRate, 8.0, kJun30, postYear, kJun30));
         };
     };
-    const auto renewal = [](std::vector<long long> chosen, double interest, double principal) {
+    // The renewal window's Okay on `entry`: prepared, its bills planned, written.
+    const auto saveRenewal = [](SecondWriterTest& t, const RenewalEntry& entry) {
+        RenewalController later(t.Session(), t.db_);
+        auto prepared = later.Prepare(entry, QDateTime(kJun15, QTime(15, 0)));
+        auto& request = std::get<RenewalRequest>(prepared);
+        BillSettings settings;
+        settings.deletePaid = true;
+        settings.today = kJun15;
+        TransactionController(t.Session(), t.db_).PlanBillPayment(request.payment, request.paid, settings, nullptr);
+        return Of(later.Save(request));
+    };
+    const auto renewal = [saveRenewal](std::vector<long long> chosen, double interest, double principal) {
         return [=](SecondWriterTest& t) -> Write {
             RenewalController renewals(t.Session(), t.db_);
             const std::optional<RenewalStart> start = renewals.Start(kJun15);
@@ -381,17 +392,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
             for (const Bill& b : start->bills)
                 if (std::find(chosen.begin(), chosen.end(), b.id) != chosen.end())
                     entry.chosenAsRead.push_back(b);
-            return [&t, entry] {
-                RenewalController later(t.Session(), t.db_);
-                auto prepared = later.Prepare(entry, QDateTime(kJun15, QTime(15, 0)));
-                auto& request = std::get<RenewalRequest>(prepared);
-                BillSettings settings;
-                settings.deletePaid = true;
-                settings.today = kJun15;
-                TransactionController(t.Session(), t.db_).PlanBillPayment(request.payment, request.paid, settings,
-                                                                          nullptr);
-                return Of(later.Save(request));
-            };
+            return [&t, entry, saveRenewal] { return saveRenewal(t, entry); };
         };
     };
     const auto billId = [](dao::Database& db) { return TheBill(db).id; };
@@ -535,22 +536,12 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
     const auto reinstatement = [=](SecondWriterTest& t) -> Write { return [&t, reinstate] { return reinstate(t.db_); }; };
     // The renewal as the window entered it over the billing row it read,
     // its periodic payment `perPymt` (475.00: as read).
-    const auto renewalPaying = [](double perPymt) {
+    const auto renewalPaying = [saveRenewal](double perPymt) {
         return [=](SecondWriterTest& t) -> Write {
             const std::optional<RenewalStart> start = RenewalController(t.Session(), t.db_).Start(kJun15);
             RenewalEntry entry = Renewing(kJun15, start->billing);
             entry.perPymt.value = C(perPymt);
-            return [&t, entry] {
-                RenewalController later(t.Session(), t.db_);
-                auto prepared = later.Prepare(entry, QDateTime(kJun15, QTime(15, 0)));
-                auto& request = std::get<RenewalRequest>(prepared);
-                BillSettings settings;
-                settings.deletePaid = true;
-                settings.today = kJun15;
-                TransactionController(t.Session(), t.db_).PlanBillPayment(request.payment, request.paid, settings,
-                                                                          nullptr);
-                return Of(later.Save(request));
-            };
+            return [&t, entry, saveRenewal] { return saveRenewal(t, entry); };
         };
     };
     const auto billingSet = [](const char* set) {
