@@ -132,9 +132,9 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     request.acctNum = account->acctNum;
     request.postYear = session_.CurrPostYr;
     request.stampDay = now.date();
-    if (linkId) {
+    if (const CrvnBas::Link* shown = entry.asRead.get()) {
         request.link = link;
-        request.link.id = *linkId;
+        request.link.id = shown->id;
     } else {
         // The new link as the write will chain it: the bills' pass reads its accrual.
         const engine::NewLinkEffect chained = engine::ChainNewLink(*account, link, request.postYear, true);

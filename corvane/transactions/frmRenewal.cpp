@@ -810,7 +810,7 @@ void frmRenewal::ShowFixed(QLineEdit* field)
     // A text its rule refused stays as typed, to be corrected.
     if (const std::optional<Cents> value = Held(field)) {
         field->setText(Fixed(value->Value()));
-        held_[field] = {field->text(), value};
+        held_[field] = {field->text(), value, QString()};
     }
 }
 

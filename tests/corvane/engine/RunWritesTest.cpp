@@ -87,6 +87,7 @@ AccountDeletion DeletionAsShown(dao::Database& db, const QString& acctNum, int p
         .links = AsRead<std::vector<Link>>::Of(account ? tables::ReadChain(db, acctNum) : std::vector<Link>{}),
         .postYear = postYear,
         .stampDay = stampDay,
+        .progress = {},
     };
 }
 
