@@ -468,8 +468,9 @@ void frmBakup::FileOpen(const QString& name, int kind)
             chosen = forms::GetOpenFileName(QStringLiteral("Restore File - Path and Filename"), start,
                                             QStringLiteral("Zip Files (*.zip);;All Files (*)"));
         } else {
+            // The replace question below is the one asked: the dialog asks none of its own.
             chosen = forms::GetSaveFileName(QStringLiteral("Backup File - Path and Filename"), start,
-                                            QStringLiteral("Zip Files (*.zip);;All Files (*)"));
+                                            QStringLiteral("Zip Files (*.zip);;All Files (*)"), false);
         }
         if (chosen.isEmpty()) {
             repaint();
@@ -520,8 +521,15 @@ void frmBakup::FileOpen(const QString& name, int kind)
                 ZipFName->setText(fixed);
             return;
         }
-        txtBkupPath->setText(fixed);
         const QString archive = ResolveArchivePath(fixed, ProgramFolder);
+        // A link picked here is refused as at Go, before anything is asked about it.
+        QString refused;
+        if (!rt::RegularFileTarget(archive, &refused)) {
+            MsgBox(refused, forms::vbExclamation, kUnableToProceed);
+            initial.clear();
+            continue;
+        }
+        txtBkupPath->setText(fixed);
         if (!QFileInfo::exists(archive))
             return;
         const int answer = MsgBox(QStringLiteral("The file name you selected (") + archive +

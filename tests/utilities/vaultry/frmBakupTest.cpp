@@ -655,6 +655,53 @@ TEST_F(VaultryWindow, ALinkAtTheArchivesNameIsRefusedAndNothingWrittenThroughIt)
     }
 }
 
+// Browse names the archive too: a link picked there is refused at once, naming
+// where it leads, and the dialog comes again; no question about replacing it
+// is asked, neither Vaultry's nor the dialog's own.
+TEST_F(VaultryWindow, ALinkPickedWithBrowseIsRefusedBeforeAnyReplaceQuestion)
+{
+    const QString outside = tmp.file("outside");
+    Write(outside + "/zip.txt", "not yours", when);
+    const QString link = data + "/L.zip";
+    ASSERT_TRUE(QFile::link(outside + "/zip.txt", link));
+    Open();
+    const QString title = "Backup File - Path and Filename";
+    {
+        ModalScript script;
+        script.SaveFile(title, link)
+            .MsgBox("Unable to proceed...",
+                    Exact(link + " is a link to " + outside +
+                          "/zip.txt, not a regular file; nothing was written to it or through it."),
+                    forms::vbOK)
+            .SaveFile(title, "");
+        Click(w->cmdBrowse[0]);
+        for (const ModalScript::Asked& a : script.asked()) {
+            if (a.kind == forms::ModalKind::SaveFile) {
+                EXPECT_FALSE(a.confirmOverwrite) << "the dialog asks no replace question of its own";
+            }
+        }
+    }
+    EXPECT_EQ(w->txtBkupPath->text(), Archive()) << "the link never became the archive's name";
+    EXPECT_FALSE(w->ReplaceConfirmed);
+
+    // A regular file picked there is asked about once, by Vaultry.
+    Write(data + "/monthly.zip", "previous backup", when);
+    {
+        ModalScript script;
+        script.SaveFile(title, data + "/monthly.zip")
+            .MsgBox("Replace file?", Contains("(" + data + "/monthly.zip) already exists."), forms::vbNo)
+            .SaveFile(title, "");
+        Click(w->cmdBrowse[0]);
+        for (const ModalScript::Asked& a : script.asked()) {
+            if (a.kind == forms::ModalKind::SaveFile) {
+                EXPECT_FALSE(a.confirmOverwrite);
+            }
+        }
+    }
+    EXPECT_EQ(Read(outside + "/zip.txt"), "not yours");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
 // Backups cut short (the program killed) left their working folders beside
 // the archive, each with copies of the books and the archive unfinished, and
 // the earlier shape of them: partial archives and copy folders. The next
