@@ -84,7 +84,8 @@ private:
     // Asks whether an existing file of that name may go, and deletes it. True
     // when it is gone; `failed` set when the delete failed.
     bool AskDeleteExisting(const QString& path, bool* failed);
-    // The refusals a new file's name meets: the sample file and the old file.
+    // The refusals a new file's name meets: the sample file, the old file and
+    // anything but a regular file (a link, a folder, a pipe) at the name.
     bool RefuseReserved(const QString& path, const QString& sameFileTail);
     bool RunConversion();
     void Finish(bool ok, const QString& why);

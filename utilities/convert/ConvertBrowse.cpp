@@ -10,6 +10,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/runtime/Files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,6 +56,13 @@ bool Convert::RefuseReserved(const QString& path, const QString& sameFileTail)
     // can make it the new file and have it deleted.
     if (!OldFile.isEmpty() && SameFile(path, OldFile)) {
         forms::MsgBox(SameFileText(sameFileTail), forms::vbOKOnly | forms::vbCritical, kReservedTitle);
+        return true;
+    }
+    // Any other link at the name is refused before anything is asked about
+    // it: the new book would be written through it, or the link taken for a file.
+    QString why;
+    if (!rt::RegularFileTarget(path, &why)) {
+        forms::MsgBox(why, forms::vbOKOnly | forms::vbExclamation, QStringLiteral("Unable to proceed..."));
         return true;
     }
     return false;
@@ -119,13 +127,13 @@ void Convert::txtFilePath_LostFocus(int Index)
     }
     if (!NewFile.isEmpty() || path.isEmpty())
         return;
+    if (RefuseReserved(path, QStringLiteral("Please select a different 'path' if you want to use the same "
+                                            "filename for the new data file."))) {
+        box->clear();
+        forms::RestoreFocus(box);
+        return;
+    }
     if (FileExists(path)) {
-        if (RefuseReserved(path, QStringLiteral("Please select a different 'path' if you want to use the same "
-                                                "filename for the new data file."))) {
-            box->clear();
-            forms::RestoreFocus(box);
-            return;
-        }
         bool failed = false;
         if (!AskDeleteExisting(path, &failed)) {
             if (!failed)
@@ -212,11 +220,11 @@ QString Convert::OpenFile(QString& openpath, const QString& thistype)
                     openpath = WithoutTrailingSlash(FolderOf(candidate));
                     return candidate;
                 }
-                if (!FileExists(candidate))
-                    return candidate;
                 if (RefuseReserved(candidate, QStringLiteral("Please select a different 'path' if you want to use "
                                                              "the same filename for the new data file.")))
                     break;
+                if (!FileExists(candidate))
+                    return candidate;
                 bool failed = false;
                 if (AskDeleteExisting(candidate, &failed))
                     return candidate;

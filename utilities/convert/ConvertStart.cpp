@@ -302,11 +302,8 @@ void Convert::cmdStart_Click()
         dao::DropSideFiles(working);
         // Logs left beside the name by a book that had it before belong to no file now.
         dao::DropSideFiles(NewFile);
-        // rename() of Qt refuses an existing target: a file that appeared meanwhile stays.
-        QFile f(working);
-        if (!f.rename(NewFile)) {
+        if (!TakeNewName(working, NewFile, &why)) {
             ok = false;
-            why = f.errorString();
             log.Write(QStringLiteral("... The new file could not take its name: ") + why);
         }
     }

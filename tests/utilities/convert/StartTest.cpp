@@ -221,6 +221,71 @@ TEST_F(StartTest, ExistingNewFileOpenInAProgramIsKept)
     EXPECT_FALSE(QFileInfo::exists(existing + "-shm"));
 }
 
+// A link at the new file's name is refused, naming where it leads, whether it
+// leads to a file or to nothing, typed or chosen, and before any question
+// about an existing file: the new book is never written through it.
+TEST_F(StartTest, LinkAtTheNewFilesNameIsRefusedAndNothingWrittenThroughIt)
+{
+    const V4File old = SmallFile();
+    const QString outside = dir.file("outside");
+    QDir().mkpath(outside);
+    const QString kept = dir.write("outside/kept.mdb", "not yours");
+    const QString link = Data("new.mdb");
+    const auto refusal = [&](const QString& to) {
+        return Exact(link + " is a link to " + to + ", not a regular file; nothing was written to it or through it.");
+    };
+    for (const QString& to : {outside + "/none.mdb", kept}) {
+        SCOPED_TRACE(to.toStdString());
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(to, link));
+        ModalScript script;
+        // Typed and left.
+        script.MsgBox("Unable to proceed...", refusal(to), forms::vbOK);
+        Choose(old.path(), link);
+        script.Verify();
+        EXPECT_TRUE(w->txtFilePath(1)->text().isEmpty());
+        EXPECT_TRUE(w->NewFile.isEmpty());
+        // In the box when Start is pressed.
+        w->txtFilePath(1)->setText(link);
+        script.MsgBox("Unable to proceed...", refusal(to), forms::vbOK);
+        Start();
+        script.Verify();
+        EXPECT_NE(w->LastOutcome(), convert::Convert::Outcome::Complete);
+        // Chosen in the file dialog, which then comes again.
+        script.SaveFile("Create a NEW version 5 File", link)
+            .MsgBox("Unable to proceed...", refusal(to), forms::vbOK)
+            .SaveFile("Create a NEW version 5 File", "");
+        testing_support::Click(w->cmdBrowse(1));
+        script.Verify();
+        EXPECT_TRUE(w->NewFile.isEmpty());
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.mdb"});
+    EXPECT_EQ(testing_support::FileBytes(kept), "not yours");
+}
+
+// The finished copy takes the new file's name only where nothing stands: a
+// link planted there meanwhile is neither replaced nor written through.
+TEST(ConvertNames, TakeNewNameNeverReplacesNorFollows)
+{
+    testing_support::TempDir dir;
+    const QString copy = dir.write(".new.mdb.Ab12Cd.converting", "the new book");
+    const QString outside = dir.file("none.mdb");
+    const QString name = dir.file("new.mdb");
+    ASSERT_TRUE(QFile::link(outside, name));
+    QString why;
+    EXPECT_FALSE(convert::TakeNewName(copy, name, &why));
+    EXPECT_EQ(why, "a link to " + outside + " stands at that name");
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo(name).isSymLink());
+    EXPECT_EQ(testing_support::FileBytes(copy), "the new book");
+
+    QFile::remove(name);
+    EXPECT_TRUE(convert::TakeNewName(copy, name, &why)) << why.toStdString();
+    EXPECT_EQ(testing_support::FileBytes(name), "the new book");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
 // The old file under another spelling of its path is refused as the new
 // file, typed or chosen, and is never deleted.
 TEST_F(StartTest, OldFileIsRefusedAsTheNewFileUnderAnySpelling)
