@@ -253,9 +253,9 @@ BookLock ReserveForReplacement(const QString& path)
         if (QFileInfo(log).size() == 0)
             continue;
         QString aside = log + QStringLiteral(".before-replace");
-        for (int n = 2; QFileInfo::exists(aside); ++n)
+        for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
             aside = log + QStringLiteral(".before-replace%1").arg(n);
-        if (!QFile::rename(log, aside))
+        if (!rt::RenameWithoutReplacing(log, aside))
             throw Error::Of(errDiskError, log);
     }
     // Nobody has the file open: what is left beside it belongs to no one, and
@@ -423,7 +423,7 @@ CompactResult CompactInPlace(const QString& path)
         // The copy stays for the user under a name the next compaction's
         // tidying leaves alone.
         const QString kept = FreeCopyName(path, QStringLiteral("compacted"));
-        r.copyPath = QFile::rename(copy, kept) ? kept : copy;
+        r.copyPath = rt::RenameWithoutReplacing(copy, kept) ? kept : copy;
         DropSideFiles(copy);
         return r;
     }

@@ -8,6 +8,7 @@
 #include "platform/dao/Dialect.h"
 #include "platform/dao/Maintenance.h"
 #include "platform/dao/PageFile.h"
+#include "platform/runtime/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,26 +50,28 @@ QString QuoteName(const QString& name)
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-// A name beside `path` that no file has yet: path + suffix, then numbered.
+// A name beside `path` that nothing has yet (a link to nothing counts as
+// something): path + suffix, then numbered.
 QString FreeName(const QString& path, const QString& suffix)
 {
     QString candidate = path + suffix;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
         candidate = QString("%1%2.%3").arg(path, suffix).arg(n);
     return candidate;
 }
 
 // Moves a data file with its write-ahead log (which holds committed rows not
 // yet copied into the file) to a new name.
+// Never over or through what stands at the new name (a link planted there).
 bool MoveDataFile(const QString& from, const QString& to)
 {
-    if (!QFile::rename(from, to))
+    if (!rt::RenameWithoutReplacing(from, to))
         return false;
     // An empty log holds nothing of the file: it stays behind and goes, with
     // whatever else has a side-file name of the old one (a link is no log).
     const QFileInfo log(from + "-wal");
     if (!log.isSymLink() && log.isFile() && log.size() > 0)
-        QFile::rename(from + "-wal", to + "-wal");
+        rt::RenameWithoutReplacing(from + "-wal", to + "-wal");
     DropSideFiles(from);
     return true;
 }
@@ -663,7 +666,7 @@ QStringList RepairFile(const QString& path, QString* keptDamagedCopy, QList<Tabl
         QFile::remove(rebuilt);
         throw Error::Of(errFileInUse, path);
     }
-    if (!QFile::rename(rebuilt, path)) {
+    if (!rt::RenameWithoutReplacing(rebuilt, path)) {
         // Put the original back rather than leave no file under its name.
         MoveDataFile(damaged, path);
         QFile::remove(rebuilt);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +33,31 @@ QString FoundAtName(const QString& path)
     if (S_ISCHR(own.st_mode) || S_ISBLK(own.st_mode))
         return QStringLiteral("a device");
     return QStringLiteral("a special file");
+}
+
+bool RenameWithoutReplacing(const QString& from, const QString& to, QString* why)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
+        // A file system that cannot rename without replacing: a second name
+        // is made only where none stands, then the first goes.
+        if (::link(source.constData(), target.constData()) == 0) {
+            ::unlink(source.constData());
+            return true;
+        }
+        err = errno;
+    }
+    if (why) {
+        const QString found = err == EEXIST ? FoundAtName(to) : QString();
+        *why = err != EEXIST     ? QString::fromLocal8Bit(std::strerror(err))
+               : found.isEmpty() ? QStringLiteral("a file of that name appeared meanwhile")
+                                 : found + QStringLiteral(" stands at that name");
+    }
+    return false;
 }
 
 bool IsRegularFileItself(const QString& path)

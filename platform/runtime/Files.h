@@ -33,6 +33,14 @@ QString LinkTarget(const QString& path);
 // writing through it) tells the user what it found there.
 QString FoundAtName(const QString& path);
 
+// Gives the file at `from` the name `to` in one step, only where nothing
+// stands at that name: a file, a folder or a link (to a file or to nothing)
+// there is neither replaced nor written through, and nothing is ever copied
+// (as QFile::rename does where the name is taken, through a link there).
+// False with `why` (when given) saying what stood there, or the system's own
+// refusal; `from` is then as it was.
+bool RenameWithoutReplacing(const QString& from, const QString& to, QString* why = nullptr);
+
 // Creates the file at `path` new, for writing, for the programs' own files
 // beside a book or in a shared folder (part files, working and print files,
 // logs), which replace whatever was there. An entry at that name that is not

@@ -302,7 +302,8 @@ void Convert::cmdStart_Click()
         dao::DropSideFiles(working);
         // Logs left beside the name by a book that had it before belong to no file now.
         dao::DropSideFiles(NewFile);
-        if (!TakeNewName(working, NewFile, &why)) {
+        // Only where nothing stands: a file or a link that appeared meanwhile stays as it is.
+        if (!rt::RenameWithoutReplacing(working, NewFile, &why)) {
             ok = false;
             log.Write(QStringLiteral("... The new file could not take its name: ") + why);
         }

@@ -3,15 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include "platform/runtime/Files.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace convert {
 
@@ -50,34 +42,6 @@ QString FolderOf(const QString& path)
     if (slash < 0)
         return QString();
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-bool TakeNewName(const QString& from, const QString& to, QString* why)
-{
-    // Not QFile::rename: where the name is taken it falls back to copying
-    // into the file at the name, through a link planted there.
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) {
-        // A file system that cannot rename without replacing: a second name
-        // is made only where none stands, then the first goes.
-        if (::link(source.constData(), target.constData()) == 0) {
-            ::unlink(source.constData());
-            return true;
-        }
-        err = errno;
-    }
-    if (err == EEXIST) {
-        const QString found = rt::FoundAtName(to);
-        *why = found.isEmpty() ? QStringLiteral("a file of that name appeared meanwhile")
-                               : found + QStringLiteral(" stands at that name");
-    } else {
-        *why = QString::fromLocal8Bit(std::strerror(err));
-    }
-    return false;
 }
 
 bool EndsInMdb(const QString& path)

@@ -21,12 +21,6 @@ QString FileNameOf(const QString& path);
 // The folder part without a trailing separator; empty for a bare name.
 QString FolderOf(const QString& path);
 
-// Gives the finished working copy `from` the new file's name `to`, only where
-// nothing stands at that name: a file, or a link (to a file or to nothing),
-// that appeared there meanwhile is neither replaced nor written through.
-// False with `why` saying what stood there or why the system refused.
-bool TakeNewName(const QString& from, const QString& to, QString* why);
-
 // True when the path ends in "MDB" (its last three characters, any case).
 bool EndsInMdb(const QString& path);
 // The new file's name made to end in ".mdb": a file name without a dot gets

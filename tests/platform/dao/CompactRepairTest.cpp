@@ -4,6 +4,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Maintenance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -116,6 +117,40 @@ TEST_F(DaoTest, RepairSavesTheReadableRowsOfADamagedPage)
     Database::Repair(Path(), &kept);
     EXPECT_EQ(kept, Path() + ".damaged.2");
     EXPECT_TRUE(QFileInfo::exists(Path() + ".damaged"));
+}
+
+// A link planted at the damaged copy's name, leading to nothing or to a file,
+// is never written through: the copy takes the next free name, and the link
+// and what it leads to stay as they were.
+TEST_F(DaoTest, RepairNeverKeepsTheDamagedCopyThroughALink)
+{
+    QDir().mkpath(Path("outside"));
+    const QString victim = Path("outside/victim.mdb");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own file");
+    }
+    for (const QString& to : {Path("outside/stolen.mdb"), victim}) {
+        SCOPED_TRACE(to.toStdString());
+        QFile::remove(Path());
+        MakeBigFile(Path(), 3000);
+        const int page = PageSize(Path());
+        Garble(Path(), (QFileInfo(Path()).size() / page / 3) * page, page);
+        for (const QString& f : QDir(dir_.path()).entryList({"book.mdb.damaged*"}, QDir::Files | QDir::System))
+            QFile::remove(dir_.file(f));
+        ASSERT_TRUE(QFile::link(to, Path() + ".damaged"));
+
+        QString kept;
+        EXPECT_FALSE(Database::Repair(Path(), &kept).isEmpty());
+        EXPECT_EQ(kept, Path() + ".damaged.2");
+        EXPECT_GT(QFileInfo(kept).size(), 0);
+        EXPECT_TRUE(QFileInfo(Path() + ".damaged").isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(Path("outside/stolen.mdb")));
+        EXPECT_EQ(testing_support::FileBytes(victim), "the user's own file");
+        QFile::remove(Path() + ".damaged");
+        QFile::remove(kept);
+    }
 }
 
 TEST_F(DaoTest, RepairRefusesAFileInUse)

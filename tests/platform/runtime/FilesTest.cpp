@@ -62,6 +62,39 @@ TEST(CreateNewFileTest, AnEarlierFileIsReplacedAFolderRefused)
 // (a link to a file of the user's, a pipe, an older file) gives way to the
 // new file, what a link led to is untouched, and an older file's
 // permissions go on. Given up before its commit, it leaves the name as it was.
+// A finished copy takes its name only where nothing stands: a link there
+// (to nothing or to a file) or a file is neither replaced nor written through.
+TEST(RenameWithoutReplacingTest, NeverReplacesNorFollowsWhatIsAtTheName)
+{
+    TempDir dir;
+    const QString copy = dir.write(".new.mdb.Ab12Cd.converting", "the new book");
+    const QString name = dir.file("new.mdb");
+    const QString victim = dir.write("victim", kVictimBytes);
+    for (const QString& to : {dir.file("none"), victim}) {
+        SCOPED_TRACE(to.toStdString());
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(to, name));
+        QString why;
+        EXPECT_FALSE(rt::RenameWithoutReplacing(copy, name, &why));
+        EXPECT_EQ(why, "a link to " + to + " stands at that name");
+        EXPECT_TRUE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(FileBytes(copy), "the new book");
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.file("none")));
+    EXPECT_EQ(FileBytes(victim), kVictimBytes);
+
+    QFile::remove(name);
+    const QString earlier = dir.write("earlier.mdb", "an earlier book");
+    QString why;
+    EXPECT_FALSE(rt::RenameWithoutReplacing(copy, earlier, &why));
+    EXPECT_EQ(why, "a file of that name appeared meanwhile");
+    EXPECT_EQ(FileBytes(earlier), "an earlier book");
+
+    EXPECT_TRUE(rt::RenameWithoutReplacing(copy, name, &why)) << why.toStdString();
+    EXPECT_EQ(FileBytes(name), "the new book");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
 TEST(ReplacingFileTest, TakesTheNameAndNeverWritesThroughIt)
 {
     struct Case

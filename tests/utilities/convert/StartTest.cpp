@@ -264,28 +264,6 @@ TEST_F(StartTest, LinkAtTheNewFilesNameIsRefusedAndNothingWrittenThroughIt)
     EXPECT_EQ(testing_support::FileBytes(kept), "not yours");
 }
 
-// The finished copy takes the new file's name only where nothing stands: a
-// link planted there meanwhile is neither replaced nor written through.
-TEST(ConvertNames, TakeNewNameNeverReplacesNorFollows)
-{
-    testing_support::TempDir dir;
-    const QString copy = dir.write(".new.mdb.Ab12Cd.converting", "the new book");
-    const QString outside = dir.file("none.mdb");
-    const QString name = dir.file("new.mdb");
-    ASSERT_TRUE(QFile::link(outside, name));
-    QString why;
-    EXPECT_FALSE(convert::TakeNewName(copy, name, &why));
-    EXPECT_EQ(why, "a link to " + outside + " stands at that name");
-    EXPECT_FALSE(QFileInfo::exists(outside));
-    EXPECT_TRUE(QFileInfo(name).isSymLink());
-    EXPECT_EQ(testing_support::FileBytes(copy), "the new book");
-
-    QFile::remove(name);
-    EXPECT_TRUE(convert::TakeNewName(copy, name, &why)) << why.toStdString();
-    EXPECT_EQ(testing_support::FileBytes(name), "the new book");
-    EXPECT_FALSE(QFileInfo::exists(copy));
-}
-
 // The old file under another spelling of its path is refused as the new
 // file, typed or chosen, and is never deleted.
 TEST_F(StartTest, OldFileIsRefusedAsTheNewFileUnderAnySpelling)
