@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 #include "platform/print/preview/Preview.h"
@@ -600,8 +601,9 @@ void PrntPrevu::SetOwnSize(const QSize& given)
 void PrntPrevu::ApplyPlace(const WindowPlace& place)
 {
     if (!place.maximized) {
-        // A remembered place is the screen's.
-        move(forms::ScreenTwipsToPixels(place.rect.left()), forms::ScreenTwipsToPixels(place.rect.top()));
+        // A remembered place is the screen's, and the frame's: it is kept on the screen.
+        forms::PlaceFrame(this, QPoint(forms::ScreenTwipsToPixels(place.rect.left()),
+                                       forms::ScreenTwipsToPixels(place.rect.top())));
         SetOwnSize(QSize(forms::ScreenTwipsToPixels(place.rect.width()), forms::ScreenTwipsToPixels(place.rect.height())));
         return;
     }
@@ -652,8 +654,9 @@ void PrntPrevu::resizeEvent(QResizeEvent* e)
             forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, QString::fromLatin1(key), QString::number(v));
         };
         forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, u"WinposPrvu"_s, u"1"_s);
-        save("PrvuLeft", forms::PixelsToScreenTwips(x()));
-        save("PrvuTop", forms::PixelsToScreenTwips(y()));
+        const QPoint at = forms::FrameTopLeft(this);
+        save("PrvuLeft", forms::PixelsToScreenTwips(at.x()));
+        save("PrvuTop", forms::PixelsToScreenTwips(at.y()));
         save("PrvuWidth", forms::PixelsToScreenTwips(width()));
         save("PrvuHeight", forms::PixelsToScreenTwips(height()));
     }
