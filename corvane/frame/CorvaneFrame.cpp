@@ -24,6 +24,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/print/Printers.h"
 
@@ -132,10 +133,11 @@ private:
         if (s == nullptr)
             return;
         const QRect free = s->availableGeometry();
-        const QSize frame = w_.frameGeometry().size() - w_.size();
+        // The frame as the window manager drew it (none yet while showing).
+        const QRect before = forms::FrameGeometry(&w_);
+        const QSize frame = before.size() - w_.size();
         // A window that stands centred stays centred and may take the screen's
         // width; one the user placed keeps its place and grows only to the edge.
-        const QRect before = w_.frameGeometry();
         const bool centred = std::abs(before.center().x() - free.center().x()) <= 2;
         const int room = centred ? std::max(0, free.width() - frame.width() - w_.width())
                                  : std::max(0, free.right() - before.right());
@@ -152,7 +154,7 @@ private:
         w_.resize(w_.width() + grow, w_.height());
         if (showing && !centred)
             return;
-        QRect placed = w_.frameGeometry();
+        QRect placed = forms::FrameGeometry(&w_);
         if (centred)
             placed.moveTopLeft({free.left() + (free.width() - placed.width()) / 2,
                                 std::max(free.top(), free.top() + (free.height() - placed.height()) / 2)});
@@ -161,8 +163,7 @@ private:
         placed.moveBottom(std::min(placed.bottom(), free.bottom()));
         placed.moveLeft(std::max(placed.left(), free.left()));
         placed.moveTop(std::max(placed.top(), free.top()));
-        if (placed.topLeft() != w_.frameGeometry().topLeft())
-            w_.move(placed.topLeft());
+        forms::MoveFrame(&w_, placed.topLeft());
     }
 
     Corvane& w_;
@@ -238,6 +239,10 @@ Corvane::Corvane(QWidget* parent) : QMainWindow(parent)
     setMinimumSize(least);
     resize(least);
     new GridRoom(*this);
+    // A remembered or centred place is kept on the screen, title bar included;
+    // a window grown to the screen's width before its frame was known gives
+    // the frame's width back.
+    forms::KeepOnScreen(this, true);
     ConnectFrameHandlers();
     ConnectHelpMenu();
     ConnectTransactionRuns(*this, Session());

@@ -22,6 +22,7 @@
 #include "platform/forms/Instance.h"
 #include "platform/forms/MenuHelp.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
@@ -100,12 +101,16 @@ void Corvane::ReadWindowPosition()
     if (place.centre)
         CenterForm(this);
     else
-        move(forms::ScreenTwipsToPixels(place.topLeft.x()), forms::ScreenTwipsToPixels(place.topLeft.y()));
+        forms::PlaceFrame(this, QPoint(forms::ScreenTwipsToPixels(place.topLeft.x()),
+                                       forms::ScreenTwipsToPixels(place.topLeft.y())));
 }
 
 void Corvane::SaveWindowPosition()
 {
-    WindowPos::SaveMainPlace(mnuFileWinposMain->isChecked(), QPoint(forms::PixelsToScreenTwips(x()), forms::PixelsToScreenTwips(y())));
+    // The place of the frame, title bar included, as the restore puts it back.
+    const QPoint at = forms::FrameTopLeft(this);
+    WindowPos::SaveMainPlace(mnuFileWinposMain->isChecked(),
+                             QPoint(forms::PixelsToScreenTwips(at.x()), forms::PixelsToScreenTwips(at.y())));
 }
 
 void Corvane::Form_Load()

@@ -14,6 +14,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/OnScreen.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/PercentPanel.h"
 #include "platform/print/preview/Preview.h"
@@ -208,8 +209,13 @@ void PrntPrevu::BuildControls()
     vsLayout = new QWidget(panelScroll);
     auto* left = new QVBoxLayout(vsLayout);
 
+    // Rows stand close together, so that the whole panel, settings and
+    // commands, fits a screen of 1024 by 768 without scrolling.
+    constexpr int kRowGap = 3;
+    left->setSpacing(kRowGap);
     fraSetup = new QGroupBox(u"Setup"_s, vsLayout);
     auto* s = new QVBoxLayout(fraSetup);
+    s->setSpacing(kRowGap);
     const char* heads[] = {"Current printer and port:", "Current font settings:", "Current page settings:"};
     const char* values[] = {"(Printer and port)", "(Font and weight)", "(Paper size and orientation)"};
     const char* setups[] = {"P&rinter setup...", "&Font setup...", "Page &setup...", "Reset &Defaults"};
@@ -253,6 +259,7 @@ void PrntPrevu::BuildControls()
 
     fraOutput = new QGroupBox(u"Output"_s, vsLayout);
     auto* o = new QGridLayout(fraOutput);
+    o->setVerticalSpacing(kRowGap);
     optPages[0] = new QRadioButton(u"&All pages"_s, fraOutput);
     optPages[1] = new QRadioButton(u"Pag&es"_s, fraOutput);
     optPages[0]->setChecked(true);
@@ -306,16 +313,23 @@ void PrntPrevu::BuildControls()
         if (!loading_ && int(rt::Val(txtCopies->text())) != v)
             txtCopies->setText(QString::number(v));
     });
-    o->addWidget(lblSetup[5], 4, 0, 1, 4);
-    o->addWidget(txtCopies, 5, 0, 1, 2);
-    o->addWidget(vsbCopies, 5, 2);
+    // The number of copies on the line of its caption, the up-down bar as
+    // high as the box.
+    auto* copies = new QHBoxLayout;
+    copies->setSpacing(2);
+    copies->addWidget(lblSetup[5], 1);
+    txtCopies->setFixedWidth(txtCopies->fontMetrics().horizontalAdvance(u"0000"_s) + 12);
+    copies->addWidget(txtCopies);
+    vsbCopies->setFixedHeight(txtCopies->sizeHint().height());
+    copies->addWidget(vsbCopies);
+    o->addLayout(copies, 4, 0, 1, 4);
     chkColl = new QCheckBox(u"C&ollate"_s, fraOutput);
     connect(chkColl, &QCheckBox::clicked, this,
             forms::Guarded(QStringLiteral("chkColl_Click"), [this] { chkColl_Click(); }));
-    o->addWidget(chkColl, 6, 0, 1, 2);
+    o->addWidget(chkColl, 5, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
         imgCollate[i] = new QLabel(i ? u"123 123"_s : u"11 22 33"_s, fraOutput);
-        o->addWidget(imgCollate[i], 6, 2, 1, 2);
+        o->addWidget(imgCollate[i], 5, 2, 1, 2);
     }
     imgCollate[1]->hide();
     left->addWidget(fraOutput);
@@ -324,16 +338,24 @@ void PrntPrevu::BuildControls()
     auto* commands = new QWidget(panelColumn_);
     commands->setObjectName(u"pnlActions"_s);
     auto* acts = new QVBoxLayout(commands);
+    acts->setSpacing(kRowGap + 1);
     const char* actions[] = {"&Print (to printer)...", "Export to R&TF file...", "Export to &HTML file...",
                              "&Close", "&Go to", ""};
+    // Close, Go to and What's This, short captions, share a line.
+    auto* shortOnes = new QHBoxLayout;
+    shortOnes->setSpacing(kRowGap + 1);
     for (int i = 0; i < 6; ++i) {
         cmdAction[i] = new styledButton(commands);
         cmdAction[i]->setObjectName(u"cmdAction%1"_s.arg(i));
         cmdAction[i]->setCaption(i == 5 ? u"?"_s : QString::fromLatin1(actions[i]));
         cmdAction[i]->setMinimumHeight(forms::TwipsToPixels(375));
         forms::Events(cmdAction[i])->OnClick([this, i] { cmdAction_Click(i); });
-        acts->addWidget(cmdAction[i]);
+        if (i < 3)
+            acts->addWidget(cmdAction[i]);
+        else
+            shortOnes->addWidget(cmdAction[i], i == 5 ? 1 : 2);
     }
+    acts->addLayout(shortOnes);
     imgLogo = new QLabel(u"Corvane"_s, commands);
     imgLogo->setAlignment(Qt::AlignCenter);
     acts->addWidget(imgLogo);
@@ -600,8 +622,9 @@ void PrntPrevu::SetOwnSize(const QSize& given)
 void PrntPrevu::ApplyPlace(const WindowPlace& place)
 {
     if (!place.maximized) {
-        // A remembered place is the screen's.
-        move(forms::ScreenTwipsToPixels(place.rect.left()), forms::ScreenTwipsToPixels(place.rect.top()));
+        // A remembered place is the screen's, and the frame's: it is kept on the screen.
+        forms::PlaceFrame(this, QPoint(forms::ScreenTwipsToPixels(place.rect.left()),
+                                       forms::ScreenTwipsToPixels(place.rect.top())));
         SetOwnSize(QSize(forms::ScreenTwipsToPixels(place.rect.width()), forms::ScreenTwipsToPixels(place.rect.height())));
         return;
     }
@@ -652,8 +675,9 @@ void PrntPrevu::resizeEvent(QResizeEvent* e)
             forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, QString::fromLatin1(key), QString::number(v));
         };
         forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, u"WinposPrvu"_s, u"1"_s);
-        save("PrvuLeft", forms::PixelsToScreenTwips(x()));
-        save("PrvuTop", forms::PixelsToScreenTwips(y()));
+        const QPoint at = forms::FrameTopLeft(this);
+        save("PrvuLeft", forms::PixelsToScreenTwips(at.x()));
+        save("PrvuTop", forms::PixelsToScreenTwips(at.y()));
         save("PrvuWidth", forms::PixelsToScreenTwips(width()));
         save("PrvuHeight", forms::PixelsToScreenTwips(height()));
     }

@@ -4,6 +4,7 @@
 
 #include "platform/com/Component.h"
 #include "platform/forms/ModalSite.h"
+#include "platform/forms/PrinterDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -156,20 +157,10 @@ ModalAnswer AskReal(ModalRequest& r)
         a.code = ok ? 1 : 0;
         break;
     }
-    case ModalKind::Printer: {
-        QPrintDialog dlg(r.printer, DialogParent());
-        if (!r.title.isEmpty())
-            dlg.setWindowTitle(r.title);
-        a.code = dlg.exec() == QDialog::Accepted ? 1 : 0;
+    case ModalKind::Printer:
+    case ModalKind::PageSetup:
+        a.code = ExecPrinterDialog(*r.printer, r.kind == ModalKind::PageSetup, DialogParent(), r.title) ? 1 : 0;
         break;
-    }
-    case ModalKind::PageSetup: {
-        QPageSetupDialog dlg(r.printer, DialogParent());
-        if (!r.title.isEmpty())
-            dlg.setWindowTitle(r.title);
-        a.code = dlg.exec() == QDialog::Accepted ? 1 : 0;
-        break;
-    }
     case ModalKind::Dialog:
         a.code = r.dialog->exec();
         break;

@@ -1,5 +1,7 @@
 #include "platform/help/HelpWindow.h"
 
+#include "platform/forms/OnScreen.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -70,6 +72,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
     resize(760, 520);
+    // Whole on the screen, bottom edge included, wherever it is shown.
+    forms::KeepOnScreen(this, true);
 
     connect(contents_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ShowTopic(item->data(kContextRole).toInt()); });

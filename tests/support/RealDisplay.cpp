@@ -51,7 +51,7 @@ struct RealDisplay::Processes
     QProcess manager;
 };
 
-RealDisplay::RealDisplay() : p_(std::make_unique<Processes>())
+RealDisplay::RealDisplay(int width, int height) : p_(std::make_unique<Processes>())
 {
     // The server chooses a free display number itself and writes it once it
     // takes connections, so tests run side by side never pick the same one.
@@ -59,7 +59,7 @@ RealDisplay::RealDisplay() : p_(std::make_unique<Processes>())
     p_->manager.setWorkingDirectory(QDir::tempPath());
     p_->server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("%1x%2x24").arg(width).arg(height), QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp")});
     QByteArray number;
     const bool told = p_->server.waitForStarted(5000) && WaitFor([&] {

@@ -24,11 +24,12 @@ QStringList MissingDisplayTools();
 // True in the run started on the real display.
 bool OnRealDisplay();
 
-// An X server with a window manager, stopped when this goes.
+// An X server with a window manager, stopped when this goes. Its one screen
+// is `width` by `height` pixels.
 class RealDisplay
 {
 public:
-    RealDisplay();
+    explicit RealDisplay(int width = 1280, int height = 1024);
     ~RealDisplay();
     RealDisplay(const RealDisplay&) = delete;
     RealDisplay& operator=(const RealDisplay&) = delete;

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -99,9 +101,9 @@ TEST(PreviewReadable, OpensShowingItsWholePanelAndEveryCaption)
     }
 }
 
-// On a screen of 1024 by 768 the commands stand in sight without scrolling:
-// Print, the exports, Close, Go to and What's This, each whole; the settings
-// above them scroll instead.
+// On a screen of 1024 by 768 the whole panel stands in sight without
+// scrolling: the settings down to the number of copies and Collate, and the
+// commands (Print, the exports, Close, Go to and What's This), each whole.
 TEST(PreviewReadable, TheCommandsStayInSightOnALowScreen)
 {
     ListingPreview listing;
@@ -116,11 +118,18 @@ TEST(PreviewReadable, TheCommandsStayInSightOnALowScreen)
             QCoreApplication::processEvents();
         ASSERT_LE(w.height(), 740);
         testing_support::Shoot(&w, u"preview-1024x768"_s);
-        for (styledButton* b : w.cmdAction) {
-            SCOPED_TRACE(b->Caption().toStdString());
-            EXPECT_TRUE(b->isVisible());
-            EXPECT_EQ(b->visibleRegion().boundingRect(), b->rect()) << "cut or scrolled away";
-            const QRect inWindow(b->mapTo(&w, QPoint(0, 0)), b->size());
+        auto* panel = w.findChild<QScrollArea*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->verticalScrollBar()->maximum(), 0) << "the settings scroll";
+        QList<QWidget*> controls = {w.txtCopies, w.vsbCopies, w.chkColl, w.chk2SidedPrt};
+        controls << w.cmdSetup[0];
+        for (styledButton* b : w.cmdAction)
+            controls << b;
+        for (QWidget* c : controls) {
+            SCOPED_TRACE(c->objectName().isEmpty() ? std::string(c->metaObject()->className()) : c->objectName().toStdString());
+            EXPECT_TRUE(c->isVisible());
+            EXPECT_EQ(c->visibleRegion().boundingRect(), c->rect()) << "cut or scrolled away";
+            const QRect inWindow(c->mapTo(&w, QPoint(0, 0)), c->size());
             EXPECT_TRUE(w.rect().contains(inWindow));
         }
     }

@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QComboBox>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -433,6 +436,83 @@ TEST(RealDialogTest, InputBoxAndShowModal)
         dlg.buttons->button(QDialogButtonBox::Ok)->click();
     });
     EXPECT_EQ(forms::ShowModal(dlg), QDialog::Accepted);
+}
+
+// Runs `act` on the first modal window in front other than `besides`, once it
+// is up.
+void WhenModal(const std::function<void(QWidget*)>& act, const QWidget* besides = nullptr)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, besides] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w == nullptr || w == besides || !w->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+// Clicks OK on `dlg` (the print dialog's is "Print").
+void ClickOk(QWidget* dlg)
+{
+    QDialogButtonBox* buttons = nullptr;
+    for (QDialogButtonBox* b : dlg->findChildren<QDialogButtonBox*>())
+        if (b->window() == dlg && b->button(QDialogButtonBox::Ok) != nullptr)
+            buttons = b;
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+// The printer and page set-up dialogs confirmed with nothing changed keep the
+// paper they were handed, on the file printer and on every printer of the
+// system (for which the toolkit's dialogs start from the printer's own default
+// paper); the printer's page settings, opened, show that paper.
+TEST(RealDialogTest, PrinterDialogsConfirmedUnchangedKeepThePaper)
+{
+    RealDialogs real;
+    QStringList printers = QPrinterInfo::availablePrinterNames();
+    printers.prepend(QString()); // the file printer
+    for (const QString& name : printers) {
+        // A paper other than the printer's own default.
+        const QPageSize own = name.isEmpty() ? QPageSize(QPageSize::A4) : QPrinterInfo::printerInfo(name).defaultPageSize();
+        const QPageSize paper(own.id() == QPageSize::Letter ? QPageSize::A4 : QPageSize::Letter);
+        for (int pass = 0; pass < 3; ++pass) {
+            const bool pageSetup = pass == 2, openSettings = pass == 1;
+            if (pageSetup && name.isEmpty())
+                continue; // page set-up serves the printers of the system
+            SCOPED_TRACE((name.isEmpty() ? QStringLiteral("file printer") : name).toStdString() + " pass " +
+                         std::to_string(pass));
+            QPrinter printer;
+            QTemporaryDir out;
+            if (name.isEmpty()) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(out.filePath(QStringLiteral("report.pdf")));
+            } else
+                printer.setPrinterName(name);
+            printer.setPageSize(paper);
+            QString shown;
+            WhenModal([&](QWidget* dlg) {
+                if (openSettings) {
+                    auto* properties = dlg->findChild<QPushButton*>(QStringLiteral("properties"));
+                    ASSERT_NE(properties, nullptr);
+                    WhenModal([&](QWidget* settings) {
+                        if (auto* list = settings->findChild<QComboBox*>(QStringLiteral("pageSizeCombo")))
+                            shown = list->currentText();
+                        ClickOk(settings);
+                    }, dlg);
+                    QTest::mouseClick(properties, Qt::LeftButton);
+                }
+                ClickOk(dlg);
+            });
+            EXPECT_TRUE(pageSetup ? forms::ChoosePageSetup(printer) : forms::ChoosePrinter(printer));
+            EXPECT_EQ(printer.pageLayout().pageSize().id(), paper.id()) << printer.pageLayout().pageSize().name().toStdString();
+            if (openSettings)
+                EXPECT_EQ(shown, paper.name());
+        }
+    }
 }
 
 } // namespace

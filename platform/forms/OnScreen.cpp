@@ -1,0 +1,177 @@
+#include "platform/forms/OnScreen.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+
+namespace forms {
+namespace {
+
+constexpr const char* kKeeperName = "forms_OnScreenKeeper";
+// How often, and how long, a shown window is watched for its frame. A window
+// manager frames a window within a few turns of the event loop; without one
+// (a bare X server) no frame ever comes.
+constexpr int kPollMs = 20;
+constexpr int kFrameWaitMs = 1500;
+
+int Within(int start, int length, int areaStart, int areaLength)
+{
+    if (length >= areaLength)
+        return areaStart;
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+class Keeper : public QObject
+{
+public:
+    explicit Keeper(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QString::fromLatin1(kKeeperName));
+        window->installEventFilter(this);
+        timer_.setInterval(kPollMs);
+        connect(&timer_, &QTimer::timeout, this, &Keeper::Check);
+    }
+
+    bool fitSize = false;
+    std::optional<QPoint> wanted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Show) {
+            waited_.start();
+            timer_.start();
+        }
+        return false;
+    }
+
+private:
+    void Check()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (!window_->isVisible() || handle == nullptr) {
+            timer_.stop();
+            return;
+        }
+        // On a real display the window manager's frame is waited for; other
+        // platforms draw no frame.
+        const bool framed = !FrameMargins(window_).isNull();
+        if (!framed && QGuiApplication::platformName() == QLatin1String("xcb") && waited_.elapsed() < kFrameWaitMs)
+            return;
+        timer_.stop();
+        if (window_->isMaximized() || window_->isFullScreen() || window_->isMinimized()) {
+            wanted.reset();
+            return;
+        }
+        Place(FrameMargins(window_));
+    }
+
+    void Place(const QMargins& margins)
+    {
+        QRect inside = window_->geometry();
+        QRect frame = inside.marginsAdded(margins);
+        // The place asked for holds unless the window was moved since (the
+        // window manager may have moved its inside by the frame).
+        const QPoint at = inside.topLeft();
+        if (wanted && (at == *wanted || at == *wanted + QPoint(margins.left(), margins.top())))
+            frame.moveTopLeft(*wanted);
+        wanted.reset();
+        QScreen* screen = QGuiApplication::screenAt(frame.center());
+        if (screen == nullptr)
+            screen = window_->screen() != nullptr ? window_->screen() : QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return;
+        const QRect area = screen->availableGeometry();
+        if (fitSize) {
+            const QSize room = area.size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+            const QSize size = inside.size().boundedTo(room).expandedTo(window_->minimumSize());
+            if (size != inside.size()) {
+                inside.setSize(size);
+                frame.setSize(inside.marginsAdded(margins).size());
+            }
+        }
+        const QRect target = FrameWithin(frame, area);
+        const QRect placed(target.topLeft() + QPoint(margins.left(), margins.top()), inside.size());
+        if (placed != window_->geometry())
+            window_->setGeometry(placed);
+    }
+
+    QWidget* window_;
+    QTimer timer_;
+    QElapsedTimer waited_;
+};
+
+Keeper* KeeperOf(const QWidget* window)
+{
+    return window->findChild<Keeper*>(QString::fromLatin1(kKeeperName), Qt::FindDirectChildrenOnly);
+}
+
+Keeper& EnsureKeeper(QWidget* window)
+{
+    Keeper* keeper = KeeperOf(window);
+    return keeper != nullptr ? *keeper : *new Keeper(window);
+}
+
+} // namespace
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (handle == nullptr || !window->isVisible())
+        return {};
+    // Before the window manager has taken the window the platform may give a
+    // frame worked out from a window of its own (a negative one).
+    const QMargins m = handle->frameMargins();
+    return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
+}
+
+QRect FrameGeometry(const QWidget* window)
+{
+    return window->geometry().marginsAdded(FrameMargins(window));
+}
+
+void MoveFrame(QWidget* window, const QPoint& frameTopLeft)
+{
+    const QMargins m = FrameMargins(window);
+    const QRect inside(frameTopLeft + QPoint(m.left(), m.top()), window->size());
+    if (inside != window->geometry())
+        window->setGeometry(inside);
+}
+
+QRect FrameWithin(const QRect& frame, const QRect& available)
+{
+    QRect r = frame;
+    r.moveLeft(Within(frame.left(), frame.width(), available.left(), available.width()));
+    r.moveTop(Within(frame.top(), frame.height(), available.top(), available.height()));
+    return r;
+}
+
+void KeepOnScreen(QWidget* window, bool fitSize)
+{
+    Keeper& keeper = EnsureKeeper(window);
+    keeper.fitSize = keeper.fitSize || fitSize;
+}
+
+void PlaceFrame(QWidget* window, const QPoint& frameTopLeft)
+{
+    EnsureKeeper(window).wanted = frameTopLeft;
+    // The frame is not known yet: the inside stands there meanwhile.
+    window->move(frameTopLeft);
+}
+
+QPoint FrameTopLeft(const QWidget* window)
+{
+    if (!window->isVisible())
+        return window->pos();
+    return FrameGeometry(window).topLeft();
+}
+
+} // namespace forms
