@@ -147,7 +147,8 @@ bool AccountTabs::FieldRuleRuns(QWidget* field, bool wizardSkips, bool helpSkips
     }
     if (auto* b = qobject_cast<styledButton*>(to); b != nullptr && b->Caption() == u"&Cancel"_s)
         return false;
-    if (wizardSkips && to != nullptr && to == cmdWizard)
+    // A press heading for the wizard leaves the field; Tab onto it checks the field.
+    if (wizardSkips && to != nullptr && to == cmdWizard && !forms::Tabbing())
         return false;
     if (helpSkips && to != nullptr && host_.IsHelpButton(to))
         return false;

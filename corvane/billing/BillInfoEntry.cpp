@@ -315,6 +315,12 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
         if (index == B::LastDue && box->text().trimmed().isEmpty() && rt::DateValue(next->text()).isValid()) {
             box->setText(next->text());
         }
+        // Read as the box shows it: a year typed with two digits is taken in
+        // the box's hundred years before the dates are held against each other.
+        if (!NormaliseDateField(box)) {
+            refuse();
+            return;
+        }
         if (index == B::MatyDate || index == B::NextDue) {
             const QDate maturity = rt::DateValue(txtBInfo(B::MatyDate)->text());
             if (maturity.isValid()) {
@@ -330,10 +336,6 @@ void BillInfoTab::txtBInfo_LostFocus(int index)
                     return;
                 }
             }
-        }
-        if (!NormaliseDateField(box)) {
-            refuse();
-            return;
         }
         const QDate now = rt::DateValue(box->text());
         Changed(!now.isValid() || now != rt::DateValue(saved[index]));

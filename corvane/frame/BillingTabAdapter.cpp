@@ -19,6 +19,7 @@
 #include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TabWalk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -180,13 +181,14 @@ public:
     // Not while the window is filled, not in view mode, not once after a
     // refusal put the focus back or a Cancel; not when the focus went to a
     // Cancel button, to one of `skipFor` or to another window. A date field
-    // whose focus went to a date button is checked when the picker is done.
+    // whose focus a press took to a date button is checked when the picker is
+    // done; Tab onto the button checks it on the way.
     bool LeaveCheckRuns(QWidget* field, std::initializer_list<const QWidget*> skipFor, bool dateField) override
     {
         if (w_.Populating || Book().RecMode == RecModeView)
             return false;
         QWidget* to = forms::ActiveControl();
-        if (dateField && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s))
+        if (dateField && to != nullptr && to->objectName().startsWith(u"cmdCalndr"_s) && !forms::Tabbing())
             return false;
         forms::EditFlags flags{w_.SkipLostFocus, w_.FieldChanged, w_.SkipEvent};
         const auto verdict = forms::GuardLostFocus(flags, field, skipFor);

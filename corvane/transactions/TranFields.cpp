@@ -213,7 +213,9 @@ void TranTabs::txtTran_LostFocus(int index)
         forms::RestoreFocus(field);
         return;
     }
-    if (host_.IsDateButton(next))
+    // A press heading for a date button leaves the field to the picker; Tab
+    // onto it checks the field like any other move.
+    if (host_.IsDateButton(next) && !forms::Tabbing())
         return;
     if (auto* button = qobject_cast<styledButton*>(next)) {
         // Autopost and Bill Post leave an amount to their click (Autopost

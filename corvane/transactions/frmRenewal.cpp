@@ -883,11 +883,17 @@ bool frmRenewal::LeaveChecksRun(QLineEdit* field)
         forms::RestoreFocus(FocusCtl != nullptr ? FocusCtl : field);
         return false;
     }
-    if (to == cmdPost || to == cmdBT || to == cmdRenew(2) || to == cmdBilled2Paid)
+    if (to == cmdPost || to == cmdBT || to == cmdRenew(2))
         return false;
-    for (auto [i, b] : cmdCalndr)
-        if (to == b)
+    // A press heading for Transfer or a picker leaves the field to it; Tab
+    // onto one checks the field on the way.
+    if (!forms::Tabbing()) {
+        if (to == cmdBilled2Paid)
             return false;
+        for (auto [i, b] : cmdCalndr)
+            if (to == b)
+                return false;
+    }
     if (to == nullptr || to->window() != this || !isActiveWindow()) {
         forms::RestoreFocus(field);
         return false;

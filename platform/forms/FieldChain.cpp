@@ -36,6 +36,13 @@ bool ChosenOrAlone(const QRadioButton* option)
                         [](const QRadioButton* o) { return o->autoExclusive() && o->isChecked(); });
 }
 
+// A button on a panel that acts: one that says on the status line what it
+// does (the panel's other buttons are its own, worked with the mouse).
+bool IsActingPanelButton(const QWidget* w)
+{
+    return IsPanelButton(w) && !TagHelpText(Tag(w)).trimmed().isEmpty();
+}
+
 bool IsField(const QWidget* w)
 {
     if (auto* box = qobject_cast<const QLineEdit*>(w))
@@ -254,9 +261,10 @@ bool IsTabStop(const QWidget* w)
     if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus || w->focusProxy() != nullptr || !w->isEnabled()
         || !w->isVisibleTo(window) || IsInnerPart(w, window))
         return false;
-    // Panels and their buttons (date buttons, the toolbar) are worked with
-    // the mouse and their own keys, not reached by Tab.
-    if (IsPanel(w))
+    // A panel is worked with the mouse and its own keys; a button on it (a
+    // date button, a transfer) that acts and says what it does on the status
+    // line is a button like any other, reached by Tab where it stands.
+    if (IsPanel(w) && !IsActingPanelButton(w))
         return false;
     if (auto* option = qobject_cast<const QRadioButton*>(w))
         return ChosenOrAlone(option);
@@ -320,7 +328,11 @@ bool IsButtonKey(const QKeyEvent* e, const QObject* receiver)
 
 bool Tabbing() { return g_tabbing > 0; }
 
-void FocusNextInWalk(QWidget* from, bool forward)
+namespace {
+
+// The walk from `from`; with `entries` (Enter's walk) the buttons on panels
+// are passed over.
+void WalkOn(QWidget* from, bool forward, bool entries)
 {
     if (from == nullptr)
         return;
@@ -352,7 +364,7 @@ void FocusNextInWalk(QWidget* from, bool forward)
     for (int k = 1; k <= tries; ++k) {
         const int ci = (start + step * k) % n;
         QWidget* c = walk[ci];
-        if (c == from || !IsTabStop(c))
+        if (c == from || !IsTabStop(c) || (entries && IsPanelButton(c)))
             continue;
         FocusProbe probe(c);
         FocusProbe leaving(window->focusWidget() != nullptr ? window->focusWidget() : from);
@@ -367,6 +379,23 @@ void FocusNextInWalk(QWidget* from, bool forward)
         if (now != nullptr && ahead(now, ci))
             return;
     }
+}
+
+} // namespace
+
+void FocusNextInWalk(QWidget* from, bool forward) { WalkOn(from, forward, false); }
+
+void FocusNextOnEnter(QWidget* from)
+{
+    if (from == nullptr)
+        return;
+    if (QApplication::activePopupWidget() != nullptr || KeepsTab(from)) {
+        // Enter goes on there as the Tab it stands for.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(from, &tab);
+        return;
+    }
+    WalkOn(from, true, true);
 }
 
 QWidget* NextField(const QWidget* from, QWidget* scope, const std::function<bool(const QWidget*)>& accept)

@@ -32,12 +32,6 @@ constexpr int kQuote = 34, kApostrophe = 39, kPlus = 43, kMinus = 45, kPoint = 4
 
 bool IsMultiLine(const QWidget* w) { return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w); }
 
-void SendTab(QWidget* w)
-{
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &tab);
-}
-
 } // namespace
 
 FieldEditing::FieldEditing(QWidget* form) : QObject(form), form_(form) {}
@@ -113,7 +107,7 @@ void FieldEditing::KeyPress(QWidget* c, int& key)
         if (qobject_cast<QAbstractButton*>(c) || IsMultiLine(c))
             return;
         key = 0;
-        SendTab(c);
+        FocusNextOnEnter(c);
         return;
     }
     auto* e = qobject_cast<QLineEdit*>(c);

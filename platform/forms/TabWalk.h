@@ -22,7 +22,8 @@ namespace forms {
 void SetWalkColumn(QWidget* container);
 bool IsWalkColumn(const QWidget* w);
 // A Tab stop: shown, enabled, reached by Tab (its focus policy), no part of
-// a compound control, no panel or panel button, and of a group of options
+// a compound control, no panel (a button on a panel that has a help text for
+// the status line, such as a date button, is one), and of a group of options
 // the chosen one.
 bool IsTabStop(const QWidget* w);
 // The Tab stops of `window` in screen order.
@@ -32,8 +33,15 @@ std::vector<QWidget*> TabWalk(QWidget* window);
 // focus in the window's present state) is passed over; one that hands it on
 // ahead leads the way; where `from` refuses to be left, the focus stays.
 void FocusNextInWalk(QWidget* from, bool forward = true);
-// True while FocusNextInWalk moves the focus: a field left by Tab is checked
-// even when the focus lands on a Cancel button.
+// Enter's move from `from` (a field): the next stop as Tab goes, passing
+// over the buttons on panels, so Enter goes from entry to entry (and on to
+// the window's command buttons) and leaves a date button beside its box to
+// Tab and the mouse. Where `from` keeps Tab for itself (a grid's cell editor)
+// or a popup is up, Enter goes on as a Tab pressed there.
+void FocusNextOnEnter(QWidget* from);
+// True while FocusNextInWalk or FocusNextOnEnter moves the focus: a field
+// left by Tab or Enter is checked even when the focus lands on a Cancel
+// button or a date button.
 bool Tabbing();
 // Keys that belong to the window system, never to a form's key handler (a
 // window's key preview passes them by): Tab and Shift+Tab walk the controls;

@@ -2,6 +2,7 @@
 
 #include "controls/button/styledButton.h"
 #include "platform/forms/FieldEditing.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 
 #include <QAbstractItemView>
@@ -70,8 +71,9 @@ bool ActedOn(const QWidget* w, const QWidget* window)
         if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
             || qobject_cast<const QAbstractItemView*>(p))
             return false;
-    // Panels and their buttons are worked with the mouse and their own keys.
-    if (forms::IsPanel(w))
+    // Panels are worked with the mouse and their own keys; a button on one
+    // that says what it does (a date button) is a button a user presses.
+    if (forms::IsPanel(w) && !(forms::IsPanelButton(w) && !forms::TagHelpText(forms::Tag(w)).trimmed().isEmpty()))
         return false;
     // A read-only box shows a value; nothing is done in it.
     if (auto* box = qobject_cast<const QLineEdit*>(w); box != nullptr && box->isReadOnly())

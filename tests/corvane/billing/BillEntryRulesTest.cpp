@@ -62,6 +62,20 @@ TEST_F(EntryRulesTest, MaturityBeforeNextPaymentDue)
     EXPECT_EQ(QApplication::focusWidget(), W().BillInfo().txtBInfo(B::NextDue));
 }
 
+// A maturity typed with two year digits is read in the hundred years the
+// box takes them in (12/31/30 is 2030) before it is held against Next Due:
+// nothing is asked, and Tab goes on to its date button.
+TEST_F(EntryRulesTest, AMaturityWithTwoYearDigitsIsReadAsTheBoxShowsIt)
+{
+    EditBilling({{"NextDue", "2026-04-01"}});
+    ModalScript none;
+    TypeInto(W().BillInfo().txtBInfo(B::MatyDate), "12/31/30");
+    testing_support::Press(Qt::Key_Tab);
+    none.Verify();
+    EXPECT_EQ(BInfo(B::MatyDate), "12/31/2030");
+    EXPECT_EQ(QApplication::focusWidget(), W().BillInfo().cmdCalndrB[0]);
+}
+
 TEST_F(EntryRulesTest, EachYesAdvancesPastTheOldestBill)
 {
     // The due day moves to the 5th: 4/5 lies before the bill of 5/1, and one

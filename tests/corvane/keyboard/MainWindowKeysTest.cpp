@@ -4,9 +4,12 @@
 // box's rule refuses, which never reach a save.
 #include "KeyboardFixture.h"
 
+#include "corvane/dialogs/frmCalendar.h"
 #include "corvane/dialogs/frmPrefs.h"
 #include "corvane/preview/PrntPrevu.h"
 #include "corvane/settings/Prefs.h"
+
+#include "platform/forms/FieldEditing.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -51,12 +54,13 @@ const WindowState kStates[] = {
     {"TransactionDetailEdit", "H300", TabTranDetail, RecModeEdit},
     {"BillingInfoEdit", "H300", TabBillInfo, RecModeEdit},
     {"BillsOutstandingEdit", "H300", TabBillsOut, RecModeEdit},
+    {"AccountInfoAdd", "H300", TabInfo, RecModeAdd},
     {"TransactionDetailAdd", "H300", TabTranDetail, RecModeAdd},
     {"BillingInfoAdd", "F100", TabBillInfo, RecModeAdd},
     {"BillsOutstandingAdd", "H300", TabBillsOut, RecModeAdd},
 };
 
-class WindowStateTest : public KeyboardTest, public ::testing::WithParamInterface<WindowState>
+class WindowStateFixture : public KeyboardTest
 {
 protected:
     // The book open, the state's account shown on its tab, in its record mode.
@@ -73,6 +77,10 @@ protected:
     }
 };
 
+class WindowStateTest : public WindowStateFixture, public ::testing::WithParamInterface<WindowState>
+{
+};
+
 class TabWalkTest : public WindowStateTest
 {
 };
@@ -85,6 +93,9 @@ TEST_P(TabWalkTest, FollowsTheScreenAndReachesEveryControl)
     // A new bill's due date is required before its box can be left.
     if (s.mode == RecModeAdd && s.tab == TabBillsOut)
         TypeInto(W().BillsOut().txtBOut(1), "03/20/2026");
+    // So is a new account's number.
+    if (s.mode == RecModeAdd && s.tab == TabInfo)
+        TypeInto(W().AccountTab().txtCust(C::AcctNum), "N500");
     // Controls that take no focus in the state: in view mode the boxes of the
     // tabs show the account, and on the transaction and billing tabs the
     // account list sends the focus to the tab's own list; a posted
@@ -332,6 +343,89 @@ TEST_F(KeyboardTest, TabFromThePaymentGoesToItsCalcButton)
     EXPECT_EQ(Focused(), W().BillInfo().cmdCalcPymt);
     EXPECT_TRUE(W().BillInfo().cmdCalcPymt->isVisible());
 }
+
+// Each date button by keys, in the record mode it works in: Tab from its
+// date box stops on it, Space opens the date picker there (cancelled: the
+// box keeps its date and the focus), and the next Tab from it goes on to the
+// control after it in the window's Tab walk, which reads as the screen does.
+// Enter from the box passes the button by, to the next entry.
+struct DateButtonCase {
+    const char* name;
+    const char* typed; // into the box (the maturity after the next due date)
+    const char* shown; // by the box once Tab has left it (the payoff date is taken by Enter alone)
+    int tab;
+    int mode;
+    int button; // index among the window's date buttons
+    std::function<QLineEdit*(Corvane&)> box;
+};
+
+const DateButtonCase kDateButtons[] = {
+    {"PayoffDate", "3/1/2026", "3/1/2026", TabInfo, RecModeView, 0, [](Corvane& w) { return w.AccountTab().txtPayoffDate; }},
+    {"AccountOpened", "3/1/26", "03/01/2026", TabInfo, RecModeEdit, 1, [](Corvane& w) { return w.AccountTab().txtCust(C::NoteDate); }},
+    {"LastPayment", "3/1/26", "03/01/2026", TabStatus, RecModeEdit, 2, [](Corvane& w) { return w.AccountTab().txtCust(C::LastPayDt); }},
+    {"LastTransaction", "3/1/26", "03/01/2026", TabStatus, RecModeEdit, 3, [](Corvane& w) { return w.AccountTab().txtCust(C::LastTranDt); }},
+    {"LastAccrual", "3/1/26", "03/01/2026", TabStatus, RecModeEdit, 4, [](Corvane& w) { return w.AccountTab().txtCust(C::LastUpdt); }},
+    {"EffectiveDate", "3/1/26", "03/01/2026", TabTranDetail, RecModeAdd, 5, [](Corvane& w) { return w.TranTabs().txtTran(T::TranDate); }},
+    {"Maturity", "12/31/2030", "12/31/2030", TabBillInfo, RecModeEdit, 6, [](Corvane& w) { return w.BillInfo().txtBInfo(B::MatyDate); }},
+    {"NextDue", "3/1/26", "03/01/2026", TabBillInfo, RecModeEdit, 7, [](Corvane& w) { return w.BillInfo().txtBInfo(B::NextDue); }},
+    {"OldestDue", "3/1/26", "03/01/2026", TabBillInfo, RecModeEdit, 8, [](Corvane& w) { return w.BillInfo().txtBInfo(B::LastDue); }},
+    {"BillDate", "3/1/26", "03/01/2026", TabBillsOut, RecModeEdit, 9, [](Corvane& w) { return w.BillsOut().txtBOut(1); }},
+};
+
+class DateButtonTest : public WindowStateFixture, public ::testing::WithParamInterface<DateButtonCase>
+{
+};
+
+TEST_P(DateButtonTest, TabStopsOnItAndSpaceOpensThePicker)
+{
+    const DateButtonCase& c = GetParam();
+    EnterState({c.name, "H300", c.tab, c.mode});
+    ASSERT_EQ(Mode(), c.mode);
+    QLineEdit* box = c.box(W());
+    QWidget* button = W().AccountTab().cmdCalndr.at(c.button);
+    ASSERT_NE(button, nullptr);
+    const auto name = [](const QWidget* w) { return w != nullptr ? w->objectName().toStdString() : std::string("nothing"); };
+
+    // A date typed short is checked on the way to the button, as leaving the box by Tab checks it anywhere.
+    TypeInto(box, c.typed);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Focused(), button) << "Tab from " << c.name << " went to " << name(Focused());
+    EXPECT_EQ(box->text(), c.shown);
+    const QString date = box->text();
+    {
+        ModalScript script;
+        script.Dialog("frmCalendar", [](QDialog& d) { static_cast<frmCalendar&>(d).cmdCalAction_Click(1); });
+        Press(Qt::Key_Space);
+        QCoreApplication::processEvents();
+        script.Verify();
+    }
+    EXPECT_EQ(box->text(), date);
+    EXPECT_EQ(W().focusWidget(), box) << name(W().focusWidget()); // the focus the window has once it is active again
+
+    // The walk from here: the box, its button, then what follows on the screen.
+    testing_support::Focus(box);
+    const std::vector<QWidget*> walk = testing_support::TabWalkFrom(&W());
+    testing_support::ExpectScreenOrder(walk, QString::fromLatin1(c.name));
+    ASSERT_GE(walk.size(), 3u) << WalkNames(walk).toStdString();
+    EXPECT_EQ(walk[walk.size() - 1], box) << WalkNames(walk).toStdString();
+    EXPECT_EQ(walk[0], button) << WalkNames(walk).toStdString();
+    QWidget* after = walk[1];
+    EXPECT_NE(after, box);
+    testing_support::Focus(button);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), after);
+
+    // Enter goes from entry to entry: past the button.
+    if (c.mode != RecModeView) {
+        testing_support::Focus(box);
+        Press(Qt::Key_Return);
+        EXPECT_FALSE(forms::IsPanelButton(Focused()))
+            << "Enter from " << c.name << " went to " << name(Focused());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDateBox, DateButtonTest, ::testing::ValuesIn(kDateButtons),
+                         [](const ::testing::TestParamInfo<DateButtonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardTest, CtrlTabToBillingInfoFocusesItsAccountNumber)
 {

@@ -12,6 +12,7 @@
 #include "corvane/transactions/frmRenewal.h"
 
 #include "controls/button/styledButton.h"
+#include "platform/forms/FieldEditing.h"
 
 #include <QToolTip>
 #include <QGroupBox>
@@ -812,6 +813,58 @@ TEST(RenewalWindowBilling, DatePickersFillTheirFields)
         r.cmdCalndr_Click(c.button);
         EXPECT_EQ(c.field->text(), c.text);
         EXPECT_EQ(r.focusWidget(), c.field); // the focus the window has once it is active again
+    }
+    r.hide();
+}
+
+// The date pickers by keys: Tab from each date field stops on its button,
+// Space opens the picker there (cancelled: the field keeps its date and the
+// focus), and Tab from the button goes on to the control after it in the
+// window's walk. A date typed and left by Tab is checked on the way to the
+// button; Enter from a field passes its button by.
+TEST(RenewalWindowBilling, DateButtonsAreReachedByTabAndOpenedBySpace)
+{
+    const rt::ClockOverride clock(QDate(2026, 3, 16));
+    transactions::RenewalLoadInfo info = MaturedLoan();
+    info.perPymt = rt::Cents::Of(600); // a walk round the window asks nothing
+    frmRenewal r(info);
+    r.show();
+    testing_support::StartWalk(r);
+    QLineEdit* fields[] = {r.txtRenew(0), r.txtRenew(1), r.txtBInfo(B::NextDue), r.txtBInfo(B::LastDue)};
+    const auto name = [](const QWidget* w) { return w != nullptr ? w->objectName().toStdString() : std::string("nothing"); };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        QLineEdit* field = fields[i];
+        QWidget* button = r.cmdCalndr(i);
+        TypeInto(field, "7/1/05");
+        Press(Qt::Key_Tab);
+        ASSERT_EQ(r.focusWidget(), button) << "Tab went to " << name(r.focusWidget());
+        EXPECT_EQ(field->text(), "07/01/2005") << "the date was not checked on the way";
+        const QString date = field->text();
+        {
+            ModalScript script;
+            script.Dialog("frmCalendar", [](QDialog& d) { static_cast<frmCalendar&>(d).cmdCalAction_Click(1); });
+            Press(Qt::Key_Space);
+            QCoreApplication::processEvents();
+            script.Verify();
+        }
+        EXPECT_EQ(field->text(), date);
+        ASSERT_EQ(r.focusWidget(), field); // the focus the window has once it is active again
+
+        testing_support::Focus(field);
+        const std::vector<QWidget*> walk = testing_support::TabWalkFrom(&r);
+        testing_support::ExpectScreenOrder(walk, "Loan renewal");
+        ASSERT_GE(walk.size(), 3u) << testing_support::WalkNames(walk).toStdString();
+        EXPECT_EQ(walk.front(), button) << testing_support::WalkNames(walk).toStdString();
+        EXPECT_EQ(walk.back(), field) << testing_support::WalkNames(walk).toStdString();
+        testing_support::Focus(button);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(r.focusWidget(), walk[1]) << "Tab from the button went to " << name(r.focusWidget());
+
+        testing_support::Focus(field);
+        Press(Qt::Key_Return);
+        EXPECT_NE(r.focusWidget(), button);
+        EXPECT_FALSE(forms::IsPanelButton(r.focusWidget())) << "Enter went to " << name(r.focusWidget());
     }
     r.hide();
 }
