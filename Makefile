@@ -33,14 +33,16 @@ build: configure
 run: deps build
 	$(BUILD_DIR)/bin/Corvane
 
+# A test that hangs fails after TEST_TIMEOUT seconds rather than holding the run.
+TEST_TIMEOUT ?= 900
 test: deps build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target all_tests
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS) --target all all_tests
-	@cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_DIR) && QT_QPA_PLATFORM=offscreen $(ASAN_ENV) ctest --output-on-failure --timeout $$(($(TEST_TIMEOUT) * 3)) -j $(JOBS)
 
 # The long fuzzing run of every reader of outside input (the suite runs a short one).
 FUZZ_ITERATIONS ?= 20000

@@ -121,6 +121,7 @@ void Convert::cmdStart_Click()
     QLineEdit* oldBox = txtFilePath(0);
     QLineEdit* newBox = txtFilePath(1);
     const QString oldPath = oldBox->text().trimmed();
+    outcome_ = Outcome::None; // a Start refused below tells no earlier run's outcome
 
     // 1 to 4: the old file.
     if (oldPath.isEmpty()) {

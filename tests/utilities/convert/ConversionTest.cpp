@@ -176,8 +176,11 @@ TEST_F(ConversionTest, ALinkOrPipeAtTheLogsNameIsReplacedNeverWrittenThrough)
             Start();
         }
         ASSERT_EQ(w->LastOutcome(), convert::Convert::Outcome::Complete);
-        EXPECT_EQ(w->LogPath, app + "/CONVERT.LOG");
-        EXPECT_FALSE(QFileInfo(w->LogPath).isSymLink());
+        ASSERT_EQ(w->LogPath, app + "/CONVERT.LOG");
+        // Reading a pipe still standing there would wait for ever.
+        struct stat log {};
+        ASSERT_EQ(::lstat(QFile::encodeName(w->LogPath).constData(), &log), 0);
+        ASSERT_TRUE(S_ISREG(log.st_mode));
         EXPECT_TRUE(LogLines().join("\n").contains("*** Procedure Finished"));
         if (p == testing_support::Planted::Link) {
             EXPECT_EQ(testing_support::FileBytes(victim), testing_support::kVictimBytes);
