@@ -509,8 +509,9 @@ TEST(RealDialogTest, PrinterDialogsConfirmedUnchangedKeepThePaper)
             });
             EXPECT_TRUE(pageSetup ? forms::ChoosePageSetup(printer) : forms::ChoosePrinter(printer));
             EXPECT_EQ(printer.pageLayout().pageSize().id(), paper.id()) << printer.pageLayout().pageSize().name().toStdString();
-            if (openSettings)
+            if (openSettings) {
                 EXPECT_EQ(shown, paper.name());
+            }
         }
     }
 }
