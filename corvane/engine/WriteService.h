@@ -544,15 +544,19 @@ struct BillSave
 };
 WriteOutcome SaveBill(dao::Database& db, const BillSave& request);
 
-// The bills tab's deletion of bill `id` (refused as SaveBill refuses an id
-// that is none of the account's bills): the bill leaves the file and the
+// The bills tab's deletion of the bill the user confirmed (`asRead`: as the
+// tab showed it; refused as SaveBill refuses an id that is none of the
+// account's bills, and so is a new row): the bill leaves the file and the
 // account's billing row, when it has one, takes its dues again from the
-// bills left (DuesAfterBillEdit, every bill's escrow summed). Stamps and
+// bills left (DuesAfterBillEdit, every bill's escrow summed). A bill the
+// file holds otherwise than as it was shown (another writer paid, charged or
+// edited it since) is not deleted: the answer's stage is Changed. Stamps and
 // answer as SaveBill's.
 struct BillDeletion
 {
+    explicit BillDeletion(AsRead<Bill> read) : asRead(std::move(read)) {}
+    AsRead<Bill> asRead;
     QString acctNum;
-    long long id = 0;
     int postYear = 0;
     QDate stampDay;
 };

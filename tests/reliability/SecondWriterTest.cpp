@@ -501,6 +501,13 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         entry.billOther.value = C(10);
         return [&t, entry] { return Of(BillingController(t.Session(), t.db_).SaveBill(entry, true, kJun20)); };
     };
+    const auto billDeletion = [](SecondWriterTest& t) -> Write {
+        const long long id = t.Session().bills.front().id;
+        return [&t, id] {
+            const engine::WriteOutcome out = BillingController(t.Session(), t.db_).DeleteBill(id, kJun20);
+            return out.stage == engine::WriteStage::Changed ? Result{Result::Refused, out.description} : Of(out);
+        };
+    };
     const auto billPost = [](SecondWriterTest& t) -> Write {
         TransactionController transactions(t.Session(), t.db_);
         const std::vector<Bill> bills = transactions.OutstandingBills();
@@ -1003,7 +1010,11 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) { EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 1u); }},
         {"late-fee charge, the bill deleted since", nullptr, lateFee,
          [](SecondWriterTest& t) {
-             ASSERT_TRUE(engine::DeleteBill(t.other_, {kAcct, TheBill(t.other_).id, 2007, kJul1}).written);
+             engine::BillDeletion deletion{AsRead<Bill>::Of(TheBill(t.other_))};
+             deletion.acctNum = kAcct;
+             deletion.postYear = 2007;
+             deletion.stampDay = kJul1;
+             ASSERT_TRUE(engine::DeleteBill(t.other_, deletion).written);
          },
          Result::LeftAlone, nullptr, nullptr},
         // ---- The bill run of 07/12, the other Corvane writing while it goes on ----
@@ -1086,6 +1097,37 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          },
          Result::Written, nullptr,
          [=](SecondWriterTest& t) { EXPECT_EQ(notesHeld(t), QStringList{"2007-06-20|THEIRS"}); }},
+        // ---- The bills tab's deletion of the 06/12 bill ----
+        {"bill deletion, the bill paid in part since", nullptr, billDeletion,
+         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 75, 0); }, Result::Refused,
+         "The Outstanding Bill of 06/12/2007 for acct. W1 was changed",
+         [](SecondWriterTest& t) { EXPECT_EQ(TheBill(t.db_).billPrin, C(400)); }},
+        {"bill deletion, the billing row changed since", nullptr, billDeletion,
+         sql("UPDATE BILLING SET BillName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(tables::ReadBills(t.db_, kAcct).empty());
+             const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
+             EXPECT_EQ(b.billName, QStringLiteral("THEIRS"));
+             EXPECT_EQ(b.prinDue, C(0));
+         }},
+        {"bill deletion, a bill added since", nullptr, billDeletion, addBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Bill> left = tables::ReadBills(t.db_, kAcct);
+             ASSERT_EQ(left.size(), 1u);
+             EXPECT_EQ(left.front().billDate, kJul12);
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->otherDue, C(20));
+         }},
+        // ---- Reinstatement beside a link the other Corvane added ----
+        {"reinstatement, a link added since", inactive, reinstatement,
+         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 0, 100); }, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(Stored(t.db_).activeAC);
+             const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
+             ASSERT_EQ(chain.size(), 3u);
+             EXPECT_EQ(chain.back().tranDescr, QStringLiteral("REINSTATED TO ACTIVE STATUS"));
+             EXPECT_EQ(Stored(t.db_).currBal, C(9900));
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
