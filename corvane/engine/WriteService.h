@@ -183,7 +183,8 @@ struct AccountNote
 struct LinkPosting
 {
     QString acctNum;
-    Link link;                     // its date, amounts, description, rate and spread
+    Link link;                     // its date, amounts, description, rate, spread and posting moment
+                                   // (written after every link the file holds, when that is later)
     int postYear = 0;              // the posting year, 0 for none
     std::optional<bool> floating;  // the account's floating flag after the link, when it changes
     std::optional<bool> active;    // the account's active flag after the link, when it changes
