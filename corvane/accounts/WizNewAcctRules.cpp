@@ -144,15 +144,17 @@ bool frmWizNewAcct::AssignEntries(int kind, int index)
         QLineEdit* box = txtCust(index);
         if (box->text().trimmed().isEmpty())
             box->setText(u"0.00"_s);
-        // The refusal names the box, so Next never stays put without a word.
-        const std::optional<double> value =
-            forms::EntryAccepted(box, u"Illegal entry..."_s) ? rt::ParseCurrency(box->text().trimmed()) : std::nullopt;
+        // The one checked reader: the refusal names the box, so Next never
+        // stays put without a word; a sign only where the box takes one.
+        const AmountSign sign =
+            forms::EntryKindOf(box) == forms::FieldKind::SignedNumber ? AmountSign::Any : AmountSign::NotNegative;
+        const std::optional<double> value = ReadAmountOrSay(box, sign).value;
         if (!value) {
             box->setFocus();
             return false;
         }
         box->setText(rt::Format(*value, u"Standard"));
-        w[index] = rt::ParseNumber(box->text()).value_or(0.0);
+        w[index] = rt::RoundCents(*value);
         return true;
     }
     case Kind::Rate:

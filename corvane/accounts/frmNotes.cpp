@@ -10,6 +10,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
+#include "platform/dao/RowId.h"
 #include "platform/dao_ui/GridModel.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -25,6 +26,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +88,38 @@ QString FieldText(const QVariant& value)
     if (value.metaType().id() == QMetaType::QDate || value.metaType().id() == QMetaType::QDateTime)
         return rt::Format(value, u"mm/dd/yyyy");
     return value.toString().trimmed();
+}
+
+// What the window says when the note it shows changed in the file since it
+// was shown, by another user or program: changed in a field the user changed
+// too (an edit), changed at all (a deletion), or deleted.
+enum class NoteChange { EditedToo, Changed, Deleted };
+QString NoteChangedText(const QString& date, const QString& acctNum, NoteChange change)
+{
+    const QString note = u"The note of "_s + date + u" for acct. "_s + acctNum.trimmed();
+    switch (change) {
+    case NoteChange::EditedToo:
+        return note + u" was changed by another user or program since it was shown, in a field you changed too: "
+                      u"nothing was saved.\r\n\r\nCancel to see it as it stands now, then make your changes again."_s;
+    case NoteChange::Changed:
+        return note + u" was changed by another user or program since it was shown: nothing was deleted."
+                      u"\r\n\r\nIt is shown as it stands now; delete it again if it should still go."_s;
+    case NoteChange::Deleted:
+        break;
+    }
+    return note + u" was deleted by another user or program since it was shown: nothing was saved."
+                  u"\r\n\r\nCancel to see the notes as they stand now."_s;
+}
+
+// The note of rowid `rowId` as the file holds it now (AcctNum, Date, Memo as
+// the window shows them): none when another program deleted it.
+std::optional<QVariantList> NoteAsStored(dao::Database& db, qint64 rowId)
+{
+    dao::Recordset stored = db.OpenRecordset(u"Select * FROM Notes WHERE rowid = ?"_s, {rowId});
+    if (stored.EOF_())
+        return std::nullopt;
+    return QVariantList{FieldText(stored.Value(u"AcctNum"_s)), FieldText(stored.Value(u"Date"_s)),
+                        FieldText(stored.Value(u"Memo"_s))};
 }
 
 } // namespace
@@ -494,19 +529,19 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
             // Another program may have changed the note since it was shown:
             // only what the user changed is written over it as the file holds
             // it (read inside the write's transaction), and a field the user
-            // changed that was changed there too stops the save.
+            // changed that was changed there too stops the save; a note
+            // deleted there is not brought back.
             bool clash = false;
+            bool gone = false;
             {
                 dao::Database db = dcNotes->GetDatabase();
                 dao::Transaction tx(db);
-                dao::Recordset stored = db.OpenRecordset(u"Select * FROM Notes WHERE AcctNum = ?"_s, {acctNum_});
-                stored.SetBookmark(rs.GetBookmark());
-                const QVariantList file{FieldText(stored.Value(u"AcctNum"_s)), FieldText(stored.Value(u"Date"_s)),
-                                        FieldText(stored.Value(u"Memo"_s))};
+                const std::optional<QVariantList> file = NoteAsStored(db, dao::RowIdOf(rs));
+                gone = !file;
                 for (int c : {1, 2})
-                    clash = clash || ((c != 2 || memoTyped) && work[c] != shown[c] && file[c] != shown[c] &&
-                                      file[c] != work[c]);
-                if (!clash) {
+                    clash = clash || (file && (c != 2 || memoTyped) && work[c] != shown[c] && (*file)[c] != shown[c] &&
+                                      (*file)[c] != work[c]);
+                if (!clash && !gone) {
                     rs.Edit();
                     if (work[1] != shown[1])
                         rs.Fields(u"Date"_s) = work[1];
@@ -519,10 +554,8 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
             }
             // Said once the transaction has ended: no lock waits on the user.
             if (showerr)
-                forms::MsgBox(u"The note of "_s + shown[1].toString() + u" for acct. "_s + acctNum_.trimmed() +
-                                  u" was changed by another user or program since it was shown, in a field you "
-                                  u"changed too: nothing was saved.\r\n\r\nCancel to see it as it stands now, then "
-                                  u"make your changes again."_s,
+                forms::MsgBox(NoteChangedText(shown[1].toString(), acctNum_,
+                                              gone ? NoteChange::Deleted : NoteChange::EditedToo),
                               forms::vbExclamation, u"Data was not saved..."_s);
             errno_ = 0;
             return false;
@@ -561,8 +594,21 @@ void frmNotes::cmdDelete_Click()
         txtNote1->setFocus();
         return;
     }
+    // The note goes as the user confirmed it: changed by another program
+    // since it was shown, it stays and is shown as it stands; deleted there,
+    // there is nothing left to delete.
+    bool changed = false;
     try {
-        dcNotes->GetRecordset().Delete();
+        dao::Database db = dcNotes->GetDatabase();
+        dao::Transaction tx(db);
+        dao::Recordset& rs = dcNotes->GetRecordset();
+        const std::optional<QVariantList> file = NoteAsStored(db, dao::RowIdOf(rs));
+        const QVariantList& shown = note_.Saved();
+        changed = file && ((*file)[1] != shown[1] || (*file)[2] != shown[2]);
+        if (file && !changed) {
+            rs.Delete();
+            tx.Commit();
+        }
     } catch (const dao::Error& e) {
         forms::MsgBox(u"Unable to delete record ... please investigate error and try again.\n\nError #"_s +
                           QString::number(e.Number()) + u" - "_s + e.Description(),
@@ -571,6 +617,9 @@ void frmNotes::cmdDelete_Click()
         txtNote1->setFocus();
         return;
     }
+    if (changed)
+        forms::MsgBox(NoteChangedText(note_.Saved()[1].toString(), acctNum_, NoteChange::Changed),
+                      forms::vbExclamation, u"Record deletion failed!"_s);
     note_.CopyWorkingToSaved();
     NoteMode = 0;
     NoteChanged = false;

@@ -596,6 +596,12 @@ void BillsOutTab::cmdDelBOut_Click()
         }
         if (out.written)
             break;
+        if (out.stage == engine::WriteStage::Changed) {
+            // A refusal, not an error: the tab goes back to view mode showing
+            // the bills as they stand.
+            forms::MsgBox(out.description, forms::vbExclamation, u"Record deletion failed!"_s);
+            break;
+        }
         if (AskRetry(out))
             continue;
         forms::MsgBox(out.stage == engine::WriteStage::Billing

@@ -77,8 +77,9 @@ void frmWizBillInfo::txtBInfo_GotFocus(int index)
         return;
     }
     if (IsAmountField(index) && index != B::SchdBal) {
-        const auto v = rt::ParseCurrency(box->text().trimmed());
-        box->setText(Fixed(v.value_or(0.0)));
+        // A refused entry stays as typed for the user to mend, never shown as 0.
+        if (const std::optional<double> v = Amount(index))
+            box->setText(Fixed(*v));
     } else if (index == B::NextDue && box->text().trimmed().isEmpty() && DateIn(txtBInfo12).isValid()) {
         box->setText(txtBInfo12->text());
     } else {
@@ -112,9 +113,8 @@ void frmWizBillInfo::txtBInfo_LostFocus(int index)
     if (!LeaveRuns({cmdBack, cmdCalndr(0), cmdCalndr(1), cmdCalndr(2), cmdCalndr(3), cmdCalcPymt}))
         return;
     QLineEdit* box = txtBInfo(index);
-    if (index == B::PerPymt) {
-        const double payment = Amount(B::PerPymt);
-        if (!chkIntOnly->isChecked() && payment == 0) {
+    if (const std::optional<double> payment = index == B::PerPymt ? Amount(B::PerPymt) : std::nullopt) {
+        if (!chkIntOnly->isChecked() && *payment == 0) {
             if (forms::MsgBox(u"You have not entered a 'Periodic Payment to be billed' amount..."_s + kCrLf + kCrLf +
                                   u"Is this correct?"_s,
                               forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2,
@@ -122,7 +122,7 @@ void frmWizBillInfo::txtBInfo_LostFocus(int index)
                 FocusBack(box);
                 return;
             }
-        } else if (chkIntOnly->isChecked() && payment > 0) {
+        } else if (chkIntOnly->isChecked() && *payment > 0) {
             forms::MsgBox(u"The 'Bill Interest ONLY' option is currently selected ... "
                           u"the 'Periodic Payment to be billed' field must contain a 0.00 value."_s,
                           forms::vbInformation, u"Conflicting entries..."_s);
@@ -139,12 +139,15 @@ void frmWizBillInfo::txtBInfo_LostFocus(int index)
                 optOldBills(0)->setChecked(true);
         }
     }
-    AssignEntries(index);
+    if (!AssignEntries(index))
+        return;
     QVariantList& w = draft_.Working();
-    const double escrow = Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro);
-    w[B::TotEscro] = rt::RoundCents(escrow);
-    ShowAmount(B::TotEscro, escrow);
-    w[B::BillAmt] = rt::RoundCents(escrow + Amount(B::PerPymt));
+    const std::optional<double> escrow = EscrowTotal(), payment = Amount(B::PerPymt);
+    if (!escrow || !payment)
+        return; // another box still refused: its own leave or Next says so
+    w[B::TotEscro] = *escrow;
+    ShowAmount(B::TotEscro, *escrow);
+    w[B::BillAmt] = rt::RoundCents(*escrow + *payment);
 }
 
 void frmWizBillInfo::txtBInfo12_GotFocus()
@@ -220,7 +223,7 @@ void frmWizBillInfo::chkIntOnly_LostFocus()
         schd->setEnabled(true);
         schd->setStyleSheet(wizard::kWhite);
         QString reminder;
-        if (Amount(B::PerPymt) == 0)
+        if (Amount(B::PerPymt) == 0.0)
             reminder = u"enter the 'Periodic Payment to be billed' on the next screen"_s;
         if (schd->text() == kIntOnlyBalance) {
             schd->setText(u"0.00"_s);
@@ -279,9 +282,9 @@ bool frmWizBillInfo::AssignEntries(int index)
             return true;
         if (box->text().trimmed().isEmpty())
             box->setText(u"0.00"_s);
-        // A refused amount is named, so Next never stays put without a word.
-        const auto v = forms::EntryAccepted(box, u"Illegal entry..."_s) ? rt::ParseCurrency(box->text().trimmed())
-                                                                       : std::nullopt;
+        // The one checked reader: a refused amount is named, so Next never
+        // stays put without a word, and nothing unreadable is taken as 0.
+        const std::optional<double> v = ReadAmountOrSay(box, AmountSign::NotNegative).value;
         if (!v) {
             FocusBack(box);
             return false;
@@ -464,23 +467,27 @@ bool frmWizBillInfo::ValidateStep(int step)
         w[B::MatyDate] = maturity->text();
         if (!AssignEntries(B::PerPymt))
             return false;
-        if (chkIntOnly->isChecked() && Amount(B::PerPymt) != 0) {
+        if (chkIntOnly->isChecked() && w[B::PerPymt].toDouble() != 0) {
             txtBInfo(B::PerPymt)->setText(u"0.00"_s);
             w[B::PerPymt] = 0.0;
             forms::MsgBox(u"Your 'Periodic Pymt. to be billed' entry has been changed to '0.00' to match your "
                           u"previous 'Interest Only' selection."_s,
                           forms::vbInformation, u"Please note..."_s);
         }
-        const double escrow = EscrowAccount() ? Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro) : 0;
-        w[B::BillAmt] = rt::RoundCents(w[B::PerPymt].toDouble() + escrow);
+        // The escrow boxes are read on their own step; until then the bill
+        // amount waits for them.
+        if (const std::optional<double> escrow = EscrowAccount() ? EscrowTotal() : std::optional<double>(0.0))
+            w[B::BillAmt] = rt::RoundCents(w[B::PerPymt].toDouble() + *escrow);
         return true;
     }
     case 5: {
         for (int c : {B::InsEscro, B::TaxEscro, B::OthEscro})
             if (!AssignEntries(c))
                 return false;
-        const double escrow = Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro);
-        w[B::TotEscro] = rt::RoundCents(escrow);
+        const double escrow = (rt::Cents::Of(w[B::InsEscro].toDouble()) + rt::Cents::Of(w[B::TaxEscro].toDouble()) +
+                               rt::Cents::Of(w[B::OthEscro].toDouble()))
+                                  .Value();
+        w[B::TotEscro] = escrow;
         ShowAmount(B::TotEscro, escrow);
         w[B::BillAmt] = rt::RoundCents(w[B::PerPymt].toDouble() + escrow);
         return true;
@@ -569,9 +576,9 @@ bool frmWizBillInfo::ValidateStatus()
         schd->setText(kIntOnlyBalance);
         w[B::SchdBal] = balance;
     } else {
-        const auto v = rt::ParseCurrency(schd->text().trimmed());
+        const std::optional<double> v = ReadAmountOrSay(schd, AmountSign::NotNegative).value;
         if (!v) {
-            schd->setFocus();
+            FocusBack(schd);
             return false;
         }
         const double scheduled = rt::RoundCents(*v);
@@ -604,10 +611,12 @@ bool frmWizBillInfo::ValidateStatus()
         dbgBOutModel->Reload();
         RefreshGridTotals();
     } else if (optOldBills(2)->isChecked()) {
-        double sum = 0;
+        // Untouched (every box 0) the dues start from the account's; a box
+        // still refused is left for the next step's check to name.
+        bool untouched = true;
         for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
-            sum += Amount(c);
-        if (sum == 0) {
+            untouched = untouched && Amount(c) == 0.0;
+        if (untouched) {
             const std::pair<int, Cents> fromAccount[] = {
                 {B::IntDue, account_.unpdInt}, {B::OtherDue, account_.otherDue}, {B::LtFeeDue, account_.lfDue}};
             for (const auto& [field, due] : fromAccount) {
@@ -620,7 +629,8 @@ bool frmWizBillInfo::ValidateStatus()
         txtBInfo(B::EscroDue)->setEnabled(EscrowAccount());
         if (!EscrowAccount())
             txtBInfo(B::EscroDue)->setText(u"0.00"_s);
-        w[B::EscroDue] = Amount(B::EscroDue);
+        if (const std::optional<double> escrow = Amount(B::EscroDue))
+            w[B::EscroDue] = *escrow;
     }
     return true;
 }
@@ -632,7 +642,8 @@ bool frmWizBillInfo::ValidateLumpSums()
     for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
         if (!AssignEntries(c))
             return false;
-    if (Amount(B::IntDue) > accrued) {
+    // Each box was read above by the checked reader into the draft.
+    if (w[B::IntDue].toDouble() > accrued) {
         const int answer = forms::MsgBox(
             u"The 'Billed Interest Due' entry ("_s + txtBInfo(B::IntDue)->text() +
                 u") is greater than this master Account's 'Interest Accrued - Unpaid' amount ("_s + Standard(accrued) +
@@ -656,7 +667,7 @@ bool frmWizBillInfo::ValidateLumpSums()
         }
     }
     const double balance = Balance();
-    const double difference = rt::RoundCents(balance - Amount(B::PrinDue));
+    const double difference = rt::RoundCents(balance - w[B::PrinDue].toDouble());
     if (difference != Scheduled()) {
         forms::Beep();
         const int answer = forms::MsgBox(
@@ -682,12 +693,10 @@ bool frmWizBillInfo::ValidateLumpSums()
             w[B::PrinDue] = principal;
         }
     }
-    double total = 0;
-    for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue}) {
-        w[c] = Amount(c);
-        total += Amount(c);
-    }
-    txtTotDue->setText(Fixed(total));
+    rt::Cents total;
+    for (int c : {B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})
+        total.Add(w[c].toDouble());
+    txtTotDue->setText(Fixed(total.Value()));
     return true;
 }
 
@@ -778,19 +787,23 @@ void frmWizBillInfo::cmdCalcPymt_Click()
 bool frmWizBillInfo::FinishWizard()
 {
     QVariantList& w = draft_.Working();
-    const double escrow = Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro);
-    w[B::TotEscro] = rt::RoundCents(escrow);
-    w[B::BillAmt] = rt::RoundCents(escrow + Amount(B::PerPymt));
+    const bool lumpSum = optNewExist(1)->isChecked() && optOldBills(2)->isChecked();
+    if (!AmountsReadable({B::PerPymt, B::InsEscro, B::TaxEscro, B::OthEscro}) ||
+        (lumpSum && !AmountsReadable({B::IntDue, B::PrinDue, B::OtherDue, B::LtFeeDue, B::EscroDue})))
+        return false;
+    const double escrow = *EscrowTotal();
+    w[B::TotEscro] = escrow;
+    w[B::BillAmt] = rt::RoundCents(escrow + *Amount(B::PerPymt));
     draft_.CopyWorkingToSaved();
     auto& bills = main_.WizBills;
-    if (optNewExist(1)->isChecked() && optOldBills(2)->isChecked()) {
+    if (lumpSum) {
         wizbill::BillRow row = wizbill::DefaultRow();
         row[0] = WizAcctNum;
         row[1] = txtBInfo(B::LastDue)->text();
         const std::pair<int, int> cells[] = {{2, B::IntDue}, {3, B::PrinDue}, {4, B::OtherDue},
                                              {6, B::EscroDue}, {7, B::LtFeeDue}};
         for (const auto& [cell, field] : cells)
-            row[cell] = Standard(Amount(field));
+            row[cell] = Standard(*Amount(field));
         row[5] = QString();
         wizbill::RecomputeTotal(row);
         bills.assign(1, row);

@@ -144,9 +144,12 @@ bool frmWizBillInfo::ImportFWDdata(const QString& path)
                       u"on the customer's Account Status tab.\r\n\r\n"
                       u"These escrow amounts will be ignored for this Billing Info setup."_s,
                       forms::vbExclamation, u"Escrow amounts discarded..."_s);
-    const double escrow = Amount(B::InsEscro) + Amount(B::TaxEscro) + Amount(B::OthEscro);
+    // The amounts as the checked reader took them into the draft.
+    const double escrow = (rt::Cents::Of(w[B::InsEscro].toDouble()) + rt::Cents::Of(w[B::TaxEscro].toDouble()) +
+                           rt::Cents::Of(w[B::OthEscro].toDouble()))
+                              .Value();
     ShowAmount(B::TotEscro, escrow);
-    w[B::TotEscro] = rt::RoundCents(escrow);
-    w[B::BillAmt] = rt::RoundCents(Amount(B::PerPymt) + escrow);
+    w[B::TotEscro] = escrow;
+    w[B::BillAmt] = rt::RoundCents(w[B::PerPymt].toDouble() + escrow);
     return true;
 }

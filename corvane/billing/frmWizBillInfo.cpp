@@ -790,10 +790,43 @@ void frmWizBillInfo::FocusBack(QWidget* field)
     SkipCheck = false;
 }
 
-double frmWizBillInfo::Amount(int index) const
+std::optional<double> frmWizBillInfo::Amount(int index) const
 {
     const QLineEdit* box = txtBInfo.at(index);
-    return box != nullptr ? rt::ParseCurrency(box->text().trimmed()).value_or(0.0) : 0.0;
+    if (box == nullptr)
+        return std::nullopt;
+    const std::optional<double> v = CrvnBas::ReadAmount(box->text(), CrvnBas::AmountSign::NotNegative).value;
+    return v ? std::optional<double>(rt::RoundCents(*v)) : std::nullopt;
+}
+
+std::optional<double> frmWizBillInfo::EscrowTotal() const
+{
+    rt::Cents total;
+    for (int c : {B::InsEscro, B::TaxEscro, B::OthEscro}) {
+        const std::optional<double> v = Amount(c);
+        if (!v)
+            return std::nullopt;
+        total.Add(*v);
+    }
+    return total.Value();
+}
+
+bool frmWizBillInfo::AmountsReadable(std::initializer_list<int> indexes)
+{
+    for (int c : indexes) {
+        QLineEdit* box = txtBInfo.at(c);
+        if (box == nullptr || Amount(c))
+            continue;
+        for (int step = 0; step < kSteps; ++step)
+            if (frmStep[step]->isAncestorOf(box) && step != CurStep) {
+                CurStep = step;
+                ShowStep();
+            }
+        CrvnBas::ShowAmountRefused(box, CrvnBas::ReadAmount(box->text(), CrvnBas::AmountSign::NotNegative));
+        FocusBack(box);
+        return false;
+    }
+    return true;
 }
 
 double frmWizBillInfo::Balance() const
@@ -803,7 +836,7 @@ double frmWizBillInfo::Balance() const
 
 double frmWizBillInfo::Scheduled() const
 {
-    return txtBInfo(B::SchdBal)->text() == kIntOnlyBalance ? Balance() : Amount(B::SchdBal);
+    return txtBInfo(B::SchdBal)->text() == kIntOnlyBalance ? Balance() : draft_.Working()[B::SchdBal].toDouble();
 }
 
 QDate frmWizBillInfo::DateIn(const QLineEdit* box) const

@@ -28,6 +28,8 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <initializer_list>
+#include <optional>
 
 namespace billing {
 class BillInfoTab;
@@ -168,8 +170,17 @@ private:
     bool ValidateStatus();
     bool ValidateLumpSums();
     bool ValidateDetail();
-    double Amount(int index) const;
+    // The amount `index`'s box holds by the one checked reader (no sign
+    // taken); none while its text is refused.
+    std::optional<double> Amount(int index) const;
+    // The three escrow boxes' sum; none while one of them is refused.
+    std::optional<double> EscrowTotal() const;
+    // Every box of `indexes` holds an amount: else the first that does not is
+    // refused, naming it, on its step with the focus in it (Finish).
+    bool AmountsReadable(std::initializer_list<int> indexes);
     double Balance() const;
+    // The scheduled balance the status step took (through the checked
+    // reader, or the balance for interest-only billing).
     double Scheduled() const;
     QDate DateIn(const QLineEdit* box) const;
     bool EscrowAccount() const;

@@ -425,6 +425,9 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
             after.floating = *request.floating;
         if (request.active)
             after.activeAC = *request.active;
+        // Stamped after every link the file holds, whatever the caller's
+        // clock said (another program may have posted since it read).
+        effect.link.postDate = PostedAfter(CrvnBas::tables::ReadChain(db, stored.acctNum), effect.link.postDate);
         stage = WriteStage::Link;
         effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;
@@ -1430,8 +1433,13 @@ WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
 {
     return ChangeBill(db, request.acctNum, request.postYear, request.stampDay,
                       [&](const Account& account, WriteStage& stage) {
+                          if (request.asRead.isNew())
+                              throw dao::Error::Of(dao::errNoCurrentRecord);
                           const Bill deleted =
-                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.id);
+                              BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.asRead.row().id);
+                          // The bill goes as the user confirmed it, or not at all.
+                          if (deleted != request.asRead.row())
+                              return BillChange{deleted, false, false, true};
                           stage = WriteStage::Delete;
                           CrvnBas::tables::DeleteBill(db, deleted.id);
                           // A deletion sums every bill's escrow, whatever the account's flag.

@@ -183,7 +183,8 @@ struct AccountNote
 struct LinkPosting
 {
     QString acctNum;
-    Link link;                     // its date, amounts, description, rate and spread
+    Link link;                     // its date, amounts, description, rate, spread and posting moment
+                                   // (written after every link the file holds, when that is later)
     int postYear = 0;              // the posting year, 0 for none
     std::optional<bool> floating;  // the account's floating flag after the link, when it changes
     std::optional<bool> active;    // the account's active flag after the link, when it changes
@@ -544,15 +545,19 @@ struct BillSave
 };
 WriteOutcome SaveBill(dao::Database& db, const BillSave& request);
 
-// The bills tab's deletion of bill `id` (refused as SaveBill refuses an id
-// that is none of the account's bills): the bill leaves the file and the
+// The bills tab's deletion of the bill the user confirmed (`asRead`: as the
+// tab showed it; refused as SaveBill refuses an id that is none of the
+// account's bills, and so is a new row): the bill leaves the file and the
 // account's billing row, when it has one, takes its dues again from the
-// bills left (DuesAfterBillEdit, every bill's escrow summed). Stamps and
+// bills left (DuesAfterBillEdit, every bill's escrow summed). A bill the
+// file holds otherwise than as it was shown (another writer paid, charged or
+// edited it since) is not deleted: the answer's stage is Changed. Stamps and
 // answer as SaveBill's.
 struct BillDeletion
 {
+    explicit BillDeletion(AsRead<Bill> read) : asRead(std::move(read)) {}
+    AsRead<Bill> asRead;
     QString acctNum;
-    long long id = 0;
     int postYear = 0;
     QDate stampDay;
 };

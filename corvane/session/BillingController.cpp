@@ -4,6 +4,8 @@
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace session {
@@ -261,14 +263,21 @@ std::vector<engine::WriteOutcome> BillingController::AddWizardBills(const std::v
 
 engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& today)
 {
-    engine::BillDeletion request;
+    const auto shown = std::find_if(session_.bills.begin(), session_.bills.end(),
+                                    [id](const Bill& b) { return b.id == id; });
+    engine::BillDeletion request(shown != session_.bills.end() ? CrvnBas::AsRead<Bill>::Of(*shown) : CrvnBas::AsRead<Bill>::NewRow());
     request.acctNum = CurrentAcctNum();
-    request.id = id;
     request.postYear = session_.CurrPostYr;
     request.stampDay = today;
     engine::WriteOutcome out = engine::DeleteBill(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    if (out.stage == engine::WriteStage::Changed)
+        out.description = u"The Outstanding Bill of "_s + rt::Format(shown->billDate, u"mm/dd/yyyy") +
+                          u" for acct. "_s + request.acctNum.trimmed() +
+                          u" was changed by another user or program since it was shown: nothing was deleted."
+                          u"\n\nIt is shown as it stands now; delete it again if it should still go."_s;
+    ReadAgainIfChanged(out, request.acctNum);
     return out;
 }
 

@@ -163,8 +163,11 @@ public:
     // the caller's transaction sees them.
     std::vector<engine::WriteOutcome> AddWizardBills(const std::vector<Bill>& bills, const QDate& today);
     // Deletes the current account's bill `id` through the write service
-    // (DeleteBill), with the billing row's dues re-derived from the bills
-    // left; then as SaveBill.
+    // (DeleteBill), as the session read it (the bill the tab showed), with
+    // the billing row's dues re-derived from the bills left; then as
+    // SaveBill. A bill changed in the file since is not deleted: the answer's
+    // stage is Changed, its description says so naming the bill, and the
+    // session reads the account's rows again.
     engine::WriteOutcome DeleteBill(long long id, const QDate& today);
     // Deletes the current account's billing setup, its bills and billing row
     // as the file holds them, through the write service (DeleteBilling), the

@@ -3,6 +3,7 @@
 // and its write. The write works from the rows as they stand, or refuses
 // (naming the row) and writes nothing; nothing paid comes back, nothing
 // counts twice, and the chain replays to the account's totals.
+#include "corvane/accounts/frmNotes.h"
 #include "corvane/billing/BillRun.h"
 #include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
@@ -16,11 +17,17 @@
 #include "corvane/session/TranController.h"
 #include "corvane/transactions/Accruals.h"
 #include "tests/corvane/session/TabEntries.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TempDir.h"
+
+#include "controls/button/styledButton.h"
 
 #include "platform/dao/Database.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <functional>
 #include <memory>
@@ -157,12 +164,13 @@ public:
         return AccountsController::SaveMoney(db, shown, typed, 2007, QDateTime(kJun20, QTime(9, 0)));
     }
 
-    // The account's rows of every table a write here touches, and STATS.
+    // The account's rows of every table a write here touches, and STATS, as
+    // a fresh reader finds them (the user's Corvane may hold a window's read).
     QStringList Rows()
     {
         QStringList rows;
         for (const char* table : {"LNCUST", "LNTRAN", "BILLING", "BILLSOUT", "BILLHIST", "Notes", "STATS"})
-            for (const QVariantList& row : db_.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) {
+            for (const QVariantList& row : other_.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table))) {
                 QStringList cells;
                 for (const QVariant& v : row)
                     cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
@@ -493,6 +501,13 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         entry.billOther.value = C(10);
         return [&t, entry] { return Of(BillingController(t.Session(), t.db_).SaveBill(entry, true, kJun20)); };
     };
+    const auto billDeletion = [](SecondWriterTest& t) -> Write {
+        const long long id = t.Session().bills.front().id;
+        return [&t, id] {
+            const engine::WriteOutcome out = BillingController(t.Session(), t.db_).DeleteBill(id, kJun20);
+            return out.stage == engine::WriteStage::Changed ? Result{Result::Refused, out.description} : Of(out);
+        };
+    };
     const auto billPost = [](SecondWriterTest& t) -> Write {
         TransactionController transactions(t.Session(), t.db_);
         const std::vector<Bill> bills = transactions.OutstandingBills();
@@ -548,6 +563,48 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         return [=](SecondWriterTest& t) {
             t.other_.Execute(QStringLiteral("UPDATE BILLING SET ") + QLatin1String(set));
         };
+    };
+
+    // The notes window of W1 on the user's Corvane, its note of 06/01 (the
+    // only one read) in edit mode with `typed` into its boxes; its Save (or,
+    // with `deleting`, its Delete, confirmed) is the write. A refusal is the
+    // message that starts with `refusal`; none is expected without it.
+    const auto withNote = [](dao::Database& db) {
+        db.Execute("INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('W1', '2007-06-01', 'Call back')");
+    };
+    const auto noteWrite = [](std::function<void(frmNotes&)> typed, bool deleting, const char* refusal) {
+        return [=](SecondWriterTest& t) -> Write {
+            auto notes = std::make_shared<frmNotes>(t.db_, kAcct, QStringLiteral("WORKED, EXAMPLE"));
+            notes->show();
+            testing_support::Click(notes->cmdEditSave);
+            if (typed)
+                typed(*notes);
+            return [notes, deleting, refusal] {
+                testing_support::ModalScript script;
+                if (deleting)
+                    script.MsgBox(QStringLiteral("Please confirm action..."),
+                                  testing_support::Contains(QStringLiteral("will be deleted")), forms::vbOK);
+                const QString refused =
+                    deleting ? QStringLiteral("Record deletion failed!") : QStringLiteral("Data was not saved...");
+                if (refusal)
+                    script.MsgBox(refused, testing_support::Contains(QString::fromLatin1(refusal)), forms::vbOK);
+                testing_support::Click(deleting ? notes->cmdDelete : notes->cmdEditSave);
+                script.Verify();
+                for (const testing_support::ModalScript::Asked& asked : script.asked())
+                    if (asked.title == refused)
+                        return Result{Result::Refused, asked.text};
+                return Result{Result::Written, QString()};
+            };
+        };
+    };
+    const auto typeMemo = [](frmNotes& n) { testing_support::TypeInto(n.txtNote2, QStringLiteral("MINE")); };
+    // The account's notes as the file holds them: "date|memo", oldest first.
+    const auto notesHeld = [](SecondWriterTest& t) {
+        QStringList held;
+        for (const QVariantList& row :
+             t.other_.ReadRows(QStringLiteral("SELECT [Date], Memo FROM Notes ORDER BY [Date]")))
+            held << row[0].toString() + u'|' + row[1].toString();
+        return held;
     };
 
     const Case cases[] = {
@@ -953,7 +1010,11 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) { EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 1u); }},
         {"late-fee charge, the bill deleted since", nullptr, lateFee,
          [](SecondWriterTest& t) {
-             ASSERT_TRUE(engine::DeleteBill(t.other_, {kAcct, TheBill(t.other_).id, 2007, kJul1}).written);
+             engine::BillDeletion deletion{AsRead<Bill>::Of(TheBill(t.other_))};
+             deletion.acctNum = kAcct;
+             deletion.postYear = 2007;
+             deletion.stampDay = kJul1;
+             ASSERT_TRUE(engine::DeleteBill(t.other_, deletion).written);
          },
          Result::LeftAlone, nullptr, nullptr},
         // ---- The bill run of 07/12, the other Corvane writing while it goes on ----
@@ -1009,6 +1070,64 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 2u);
              EXPECT_EQ(Stored(t.db_).currBal, C(9600));
          }},
+        // ---- The notes window: its note of 06/01, its text made "MINE" ----
+        {"note edit, the same note's text changed since", withNote, noteWrite(typeMemo, false, "The note of 06/01/2007"),
+         sql("UPDATE Notes SET Memo = 'THEIRS'"), Result::Refused, "changed by another user",
+         [=](SecondWriterTest& t) { EXPECT_EQ(notesHeld(t), QStringList{"2007-06-01|THEIRS"}); }},
+        {"note edit, its date changed since", withNote, noteWrite(typeMemo, false, nullptr),
+         sql("UPDATE Notes SET \"Date\" = '2007-06-02'"), Result::Written, nullptr,
+         [=](SecondWriterTest& t) { EXPECT_EQ(notesHeld(t), QStringList{"2007-06-02|MINE"}); }},
+        {"note edit, a newer note added since", withNote, noteWrite(typeMemo, false, nullptr),
+         [](SecondWriterTest& t) {
+             t.other_.Execute("INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('W1', '2007-06-20', 'THEIRS')");
+         },
+         Result::Written, nullptr,
+         [=](SecondWriterTest& t) {
+             EXPECT_EQ(notesHeld(t), (QStringList{"2007-06-01|MINE", "2007-06-20|THEIRS"}));
+         }},
+        {"note edit, the note deleted since", withNote, noteWrite(typeMemo, false, "The note of 06/01/2007"),
+         sql("DELETE FROM Notes"), Result::Refused, "was deleted by another user", nullptr},
+        // ---- The deletion of the note of 06/01 ----
+        {"note deletion, its text changed since", withNote, noteWrite(nullptr, true, "The note of 06/01/2007"),
+         sql("UPDATE Notes SET Memo = 'THEIRS'"), Result::Refused, "changed by another user",
+         [=](SecondWriterTest& t) { EXPECT_EQ(notesHeld(t), QStringList{"2007-06-01|THEIRS"}); }},
+        {"note deletion, a newer note added since", withNote, noteWrite(nullptr, true, nullptr),
+         [](SecondWriterTest& t) {
+             t.other_.Execute("INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('W1', '2007-06-20', 'THEIRS')");
+         },
+         Result::Written, nullptr,
+         [=](SecondWriterTest& t) { EXPECT_EQ(notesHeld(t), QStringList{"2007-06-20|THEIRS"}); }},
+        // ---- The bills tab's deletion of the 06/12 bill ----
+        {"bill deletion, the bill paid in part since", nullptr, billDeletion,
+         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 75, 0); }, Result::Refused,
+         "The Outstanding Bill of 06/12/2007 for acct. W1 was changed",
+         [](SecondWriterTest& t) { EXPECT_EQ(TheBill(t.db_).billPrin, C(400)); }},
+        {"bill deletion, the billing row changed since", nullptr, billDeletion,
+         sql("UPDATE BILLING SET BillName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(tables::ReadBills(t.db_, kAcct).empty());
+             const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
+             EXPECT_EQ(b.billName, QStringLiteral("THEIRS"));
+             EXPECT_EQ(b.prinDue, C(0));
+         }},
+        {"bill deletion, a bill added since", nullptr, billDeletion, addBill, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const std::vector<Bill> left = tables::ReadBills(t.db_, kAcct);
+             ASSERT_EQ(left.size(), 1u);
+             EXPECT_EQ(left.front().billDate, kJul12);
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->otherDue, C(20));
+         }},
+        // ---- Reinstatement beside a link the other Corvane added ----
+        {"reinstatement, a link added since", inactive, reinstatement,
+         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 0, 100); }, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(Stored(t.db_).activeAC);
+             const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
+             ASSERT_EQ(chain.size(), 3u);
+             EXPECT_EQ(chain.back().tranDescr, QStringLiteral("REINSTATED TO ACTIVE STATUS"));
+             EXPECT_EQ(Stored(t.db_).currBal, C(9900));
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1022,7 +1141,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
             EXPECT_TRUE(result.said.contains(QString::fromLatin1(c.said))) << result.said.toStdString();
         }
         if (result.kind != Result::Written) {
-            EXPECT_EQ(Rows(), before);
+            EXPECT_EQ(Rows().join(u'\n').toStdString(), before.join(u'\n').toStdString());
         }
         if (c.check)
             c.check(*this);

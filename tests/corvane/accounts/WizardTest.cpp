@@ -261,6 +261,22 @@ TEST_F(WizardTest, RefusalsKeepTheStep)
                 Next(w);
             }
             EXPECT_EQ(w.CurStep, 5);
+            {
+                // An amount the books cannot hold is refused naming its box,
+                // never taken as typed.
+                Type(w, C::NoteDate, "1/5/26");
+                ModalScript inner;
+                inner.MsgBox("Invalid Entry",
+                             Exact("The entry in \"" + forms::FieldName(w.txtCust(C::OrigAmt)) +
+                                   "\" is refused: the books hold no amount beyond 922,337,203,685,477.00, either "
+                                   "sign."),
+                             forms::vbOK);
+                Type(w, C::OrigAmt, "999999999999999");
+                Next(w);
+                inner.Verify();
+                EXPECT_EQ(w.CurStep, 5);
+                EXPECT_EQ(w.BoxText(C::OrigAmt), "999999999999999");
+            }
             // Back to the start: the caption is the title again.
             Click(w.cmdBack);
             Click(w.cmdBack);

@@ -714,6 +714,77 @@ TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
     EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT").toDouble(), 200.0);
 }
 
+// Every amount box of the wizard reads through the one checked reader: an
+// amount beyond what the books hold is refused naming its box, when the box
+// is left (Tab) and at Next, and never taken as 0 or as typed; left behind
+// with Back, it is refused at Next of its step all the same. Mended, the
+// steps go on and Finish hands the amounts to the tab.
+TEST_F(WizBillTest, AnAmountTheBooksCannotHoldIsRefusedNamingItsBox)
+{
+    const QString tooLarge = "999999999999999"; // the fifteen digits a box takes
+    const auto refusal = [](const QString& box) {
+        return Exact("The entry in \"" + box + "\" is refused: the books hold no amount beyond "
+                     "922,337,203,685,477.00, either sign.");
+    };
+    const QString payment = "Periodic Pymt. to be billed", insurance = "Insurance Escrow pymt. to be billed";
+    StartAdding("E500");
+    RunWizard([&](W_& w) {
+        Next(w);
+        Type(w, B::CityStZip, "Springfield");
+        Next(w);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 4);
+        {
+            // Next leaves the box (its leave check) and checks the step.
+            ModalScript script;
+            Type(w, B::PerPymt, tooLarge);
+            script.MsgBox("Invalid Entry", refusal(payment), forms::vbOK)
+                .MsgBox("Invalid Entry", refusal(payment), forms::vbOK);
+            Next(w);
+            script.Verify();
+            EXPECT_EQ(w.CurStep, 4);
+            EXPECT_EQ(QApplication::focusWidget(), w.txtBInfo(B::PerPymt));
+            EXPECT_EQ(Field(w, B::PerPymt), tooLarge);
+        }
+        Type(w, B::PerPymt, "250");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 5);
+        {
+            ModalScript script;
+            Type(w, B::InsEscro, tooLarge);
+            script.MsgBox("Invalid Entry", refusal(insurance), forms::vbOK);
+            testing_support::Press(Qt::Key_Tab);
+            script.Verify();
+            EXPECT_EQ(QApplication::focusWidget(), w.txtBInfo(B::InsEscro));
+            EXPECT_EQ(Field(w, B::InsEscro), tooLarge);
+            // Back takes no leave check: the step's Next still refuses it.
+            Back(w);
+            ASSERT_EQ(w.CurStep, 4);
+            Next(w);
+            ASSERT_EQ(w.CurStep, 5);
+            script.MsgBox("Invalid Entry", refusal(insurance), forms::vbOK)
+                .MsgBox("Invalid Entry", refusal(insurance), forms::vbOK);
+            Next(w);
+            script.Verify();
+            EXPECT_EQ(w.CurStep, 5);
+            EXPECT_EQ(QApplication::focusWidget(), w.txtBInfo(B::InsEscro));
+        }
+        Type(w, B::InsEscro, "10");
+        Next(w);
+        ASSERT_EQ(w.CurStep, 6);
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Next(w);
+    });
+    W().Modes().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_DOUBLE_EQ(Query("SELECT PerPymt FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 250.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT TotEscro FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(Query("SELECT BillAmt FROM BILLING WHERE AcctNum = 'E500'").toDouble(), 260.0);
+}
+
 TEST_F(WizBillTest, StepRefusals)
 {
     StartAdding("D400");

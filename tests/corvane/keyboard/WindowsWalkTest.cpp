@@ -168,8 +168,7 @@ TEST_F(KeyboardTest, NewAccountWizardWalksEachStepInScreenOrder)
         QTest::keyClicks(opening, ".");
         {
             ModalScript refusal;
-            refusal.MsgBox("Illegal entry...",
-                           Exact("The entry in \"Opening balance\" is refused: it takes digits and one decimal point."),
+            refusal.MsgBox("Invalid Entry", Exact("The entry in \"Opening balance\" is refused: it is no amount."),
                            forms::vbOK);
             Press(Qt::Key_N, Qt::AltModifier);
             refusal.Verify();
@@ -225,16 +224,15 @@ TEST_F(KeyboardTest, BillingWizardAmountsKeepTheNumberRulesAndNameTheirRefusal)
         QLineEdit* payment = wiz.txtBInfo(B::PerPymt);
         ExpectUnsignedNumberRules(payment);
 
-        // Next on a payment that is no amount names the box and keeps the step.
+        // Next on a payment that is no amount names the box and keeps the
+        // step; it is not taken as no payment (0), so nothing asks about one.
         payment->selectAll();
         QTest::keyClicks(payment, ".");
         {
             ModalScript refusal;
-            refusal.MsgBox("Please confirm entry", Contains("You have not entered a 'Periodic Payment"), forms::vbYes)
-                .MsgBox("Illegal entry...",
-                        Exact("The entry in \"Periodic Pymt. to be billed\" is refused: it takes digits and one "
-                              "decimal point."),
-                        forms::vbOK);
+            refusal.MsgBox("Invalid Entry",
+                           Exact("The entry in \"Periodic Pymt. to be billed\" is refused: it is no amount."),
+                           forms::vbOK);
             Press(Qt::Key_N, Qt::AltModifier);
             refusal.Verify();
         }
