@@ -3,6 +3,7 @@
 #include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Posting.h"
+#include "corvane/engine/WriteParts.h"
 #include "corvane/records/Tables.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
@@ -13,9 +14,11 @@
 
 namespace engine {
 
-namespace {
+// The steps every write shares; the renewal and the account deletion, in
+// files of their own, use them through WriteParts.h.
+namespace write {
 
-WriteOutcome Failed(WriteStage stage, const dao::Error& e, int link = -1, const QDate& date = QDate())
+WriteOutcome Failed(WriteStage stage, const dao::Error& e, int link, const QDate& date)
 {
     WriteOutcome out;
     out.stage = stage;
@@ -58,7 +61,7 @@ Account AfterNewLink(const Account& account, const Link& link, int postYear)
     return PostToAccount(posting);
 }
 
-WriteOutcome Written(const Account& account, std::vector<Link> links = {})
+WriteOutcome Written(const Account& account, std::vector<Link> links)
 {
     WriteOutcome out;
     out.written = true;
@@ -332,7 +335,9 @@ int StampBillingTables(dao::Database& db, const QDate& day, int postYear, bool b
     return postYear;
 }
 
-} // namespace
+} // namespace write
+
+using namespace write;
 
 NewLinkEffect ChainNewLink(const Account& account, Link link, int postYear, bool accrue)
 {
@@ -716,193 +721,6 @@ WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum)
     });
 }
 
-namespace {
-
-// What the bill run kept of the bills it made for account `acctNum`: its
-// rows among the last run's bills and in the history, and its links dated
-// on or after `maturity`, as the file holds them.
-BillRunRecords ReadBillRunRecords(dao::Database& db, const QString& acctNum, const QDate& maturity)
-{
-    BillRunRecords made;
-    if (!maturity.isValid())
-        return made;
-    const QString acct = acctNum.trimmed();
-    for (const QVariantList& row :
-         db.ReadRows(QStringLiteral("SELECT TranDate FROM LNTRAN WHERE AcctNum = ? AND TranDescr = ? AND TranDate >= ?"),
-                     {acct, kBillRunDescr, maturity}))
-        made.linkDates.push_back(DateValue(row.value(0)));
-    for (const char* table : {"BILLHIST", "BILLPRTD"})
-        for (const QVariantList& row :
-             db.ReadRows(QStringLiteral("SELECT AcctName, BillDate, BillInt, BillPrin, BillOther, BillEscr FROM ") +
-                             QLatin1String(table) + QStringLiteral(" WHERE AcctNum = ?"),
-                         {acct}))
-            made.rows.push_back({DateValue(row.value(1)), NamedMaturityBill(row.value(0).toString()),
-                                 Cents::Of(AmountValue(row.value(2))), Cents::Of(AmountValue(row.value(3))),
-                                 Cents::Of(AmountValue(row.value(4))), Cents::Of(AmountValue(row.value(5)))});
-    return made;
-}
-
-// The BILLING columns by their place in the row.
-const char* const kBillingColumns[] = {
-    "AcctNum",  "AcctName", "BillName", "Addr1",   "Addr2",    "CityStZip", "BillFreq", "DueDate",  "MatyDate",
-    "IntOnly",  "BillAmt",  "InclInt",  "NextDue", "LastDue",  "SchdBal",   "IntDue",   "PrinDue",  "OtherDue",
-    "LtFeeDue", "ChgLtFees", "PerPymt", "InsEscro", "TaxEscro", "OthEscro", "TotEscro", "EscroDue"};
-static_assert(std::size(kBillingColumns) == size_t(CrvnBas::col::BILLING::Count));
-
-// The renewal's terms (`terms`, entered over the row as the window read it,
-// `asRead`) put over the row as the file holds it (`file`): each column the
-// renewal changes takes its value, every other keeps the file's, and the
-// billed amount and total escrow follow from what results. None when a
-// column the renewal changes was changed in the file too (ChangedByBoth);
-// `changed` then names it.
-std::optional<BillingRow> RenewedTerms(const BillingRow& file, const BillingRow& asRead, const BillingRow& terms,
-                                       QString& changed)
-{
-    namespace B = CrvnBas::col::BILLING;
-    QVariantList stored(B::Count), read(B::Count), typed(B::Count);
-    file.IntoRow(stored);
-    asRead.IntoRow(read);
-    terms.IntoRow(typed);
-    for (int c = 0; c < B::Count; ++c) {
-        // The dues and the oldest due are summed from the bills afterwards; the
-        // billed amount and total escrow follow from the terms.
-        if (c == B::IntDue || c == B::PrinDue || c == B::OtherDue || c == B::LtFeeDue || c == B::LastDue ||
-            c == B::EscroDue || c == B::BillAmt || c == B::TotEscro || typed[c] == read[c])
-            continue;
-        if (ChangedByBoth(stored[c], read[c], typed[c])) {
-            changed = QString::fromLatin1(kBillingColumns[c]);
-            return std::nullopt;
-        }
-        stored[c] = typed[c];
-    }
-    BillingRow merged = BillingRow::FromRow(stored);
-    merged.acctNum = file.acctNum;
-    merged.totEscro = merged.insEscro + merged.taxEscro + merged.othEscro;
-    merged.billAmt = merged.perPymt + merged.totEscro;
-    return merged;
-}
-
-// Nothing written: `column` of the billing row changed in the file since the
-// renewal read it, and the renewal changes it too.
-WriteOutcome BillingChangedSince(const QString& column)
-{
-    WriteOutcome out;
-    out.stage = WriteStage::Changed;
-    out.description = column;
-    return out;
-}
-
-} // namespace
-
-std::optional<long long> FinalBillOf(dao::Database& db, const QString& acctNum, const QDate& maturity,
-                                     const std::vector<Bill>& bills)
-{
-    const BillRunRecords made = ReadBillRunRecords(db, acctNum, maturity);
-    const auto final = FinalBill(bills, maturity, made);
-    return final == bills.end() ? std::nullopt : std::optional<long long>(final->id);
-}
-
-namespace {
-
-// Renew with the final bill known (`finalBill`, found before a payment
-// changed the bills' amounts): that bill leaves when it is still there.
-WriteOutcome RenewDropping(dao::Database& db, const LoanRenewal& request, std::optional<long long> finalBill)
-{
-    WriteStage stage = WriteStage::Read;
-    try {
-        dao::Transaction tx(db);
-        std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
-        if (!billing)
-            throw dao::Error::Of(dao::errNoCurrentRecord);
-        QString changed;
-        const BillingRow* read = request.asRead.get();
-        std::optional<BillingRow> renewed = RenewedTerms(*billing, read ? *read : *billing, request.terms, changed);
-        if (!renewed)
-            return BillingChangedSince(changed);
-        std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
-        stage = WriteStage::Delete;
-        size_t deleted = 0;
-        // The old loan's final bill leaves, whatever day the run made it on;
-        // every other bill stays with its dues.
-        const auto final = std::find_if(bills.begin(), bills.end(),
-                                        [&](const Bill& b) { return finalBill && b.id == *finalBill; });
-        if (final != bills.end()) {
-            CrvnBas::tables::DeleteBill(db, final->id);
-            bills.erase(final);
-            deleted = 1;
-        }
-        *renewed = DuesFromBills(*renewed, bills);
-        stage = WriteStage::Billing;
-        CrvnBas::tables::WriteBillingColumns(db, *renewed, *billing);
-        stage = WriteStage::Commit;
-        tx.Commit();
-        WriteOutcome out;
-        out.written = true;
-        out.billing = renewed;
-        out.deleted = int(deleted);
-        return out;
-    } catch (const dao::Error& e) {
-        return Failed(stage, e);
-    }
-}
-
-} // namespace
-
-WriteOutcome Renew(dao::Database& db, const LoanRenewal& request)
-{
-    try {
-        return RenewDropping(db, request,
-                             FinalBillOf(db, request.acctNum, request.oldMaturity,
-                                         CrvnBas::tables::ReadBills(db, request.acctNum)));
-    } catch (const dao::Error& e) {
-        return Failed(WriteStage::Read, e);
-    }
-}
-
-WriteOutcome RenewLoan(dao::Database& db, const LinkSave& payment, const LoanRenewal& renewal)
-{
-    WriteStage stage = WriteStage::Read;
-    try {
-        dao::Transaction tx(db);
-        // The terms are put over the billing row as it stands before the
-        // payment writes its dues and dates into it: a column another program
-        // changed since the window read it, and the renewal changes too,
-        // stops the whole renewal.
-        if (const BillingRow* read = renewal.asRead.get()) {
-            const std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, renewal.acctNum);
-            if (!billing)
-                throw dao::Error::Of(dao::errNoCurrentRecord);
-            QString changed;
-            if (!RenewedTerms(*billing, *read, renewal.terms, changed))
-                return BillingChangedSince(changed);
-        }
-        // The final bill as the run left it, before the payment pays into it.
-        const std::optional<long long> finalBill = FinalBillOf(
-            db, renewal.acctNum, renewal.oldMaturity, CrvnBas::tables::ReadBills(db, renewal.acctNum));
-        // Each step is a savepoint of this transaction: a step that fails has
-        // undone its own writes, and leaving here undoes the steps before it.
-        WriteOutcome out = SaveLink(db, payment);
-        if (!out.written)
-            return out;
-        LoanRenewal terms = renewal;
-        terms.acctNum = out.account.acctNum;
-        // The payment has written its dues, Next Due, oldest due and
-        // scheduled balance since, the latter three as the renewal enters them.
-        const WriteOutcome renewed = RenewDropping(db, terms, finalBill);
-        if (!renewed.written)
-            return renewed;
-        stage = WriteStage::Stats;
-        out.postYear = StampBillingTables(db, payment.stampDay, out.postYear, renewed.deleted > 0, true);
-        stage = WriteStage::Commit;
-        tx.Commit();
-        out.billing = renewed.billing;
-        out.billsPaid = out.billsPaid || renewed.deleted > 0;
-        out.deleted = renewed.deleted;
-        return out;
-    } catch (const dao::Error& e) {
-        return Failed(stage, e, -1, payment.link.tranDate);
-    }
-}
 
 WriteOutcome FixRate(dao::Database& db, const RateFix& request)
 {
@@ -966,138 +784,6 @@ WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request
     }
 }
 
-namespace {
-
-// How the file (`account`, `links`) differs from what a deletion was asked
-// about: a link first (it says most), then the account's first column that
-// differs. None when they are the same.
-AccountDeleted ChangedSinceShown(const AccountDeletion& request, const Account& account,
-                                 const std::vector<Link>& links)
-{
-    AccountDeleted out;
-    const auto changed = [&](ChangedSinceAsked change, const QDate& date, int column = -1) {
-        out.stage = WriteStage::Changed;
-        out.account = account;
-        out.change = change;
-        out.failedDate = date;
-        out.column = column;
-        return out;
-    };
-    const auto byId = [](const std::vector<Link>& chain, long long id) {
-        return std::find_if(chain.begin(), chain.end(), [id](const Link& t) { return t.id == id; });
-    };
-    const std::vector<Link> none;
-    const std::vector<Link>& shown = request.links.isNew() ? none : request.links.row();
-    for (const Link& read : shown) {
-        const auto it = byId(links, read.id);
-        if (it == links.end())
-            return changed(ChangedSinceAsked::DeletedLink, read.tranDate);
-        if (!(*it == read))
-            return changed(ChangedSinceAsked::EditedLink, it->tranDate);
-    }
-    for (const Link& link : links)
-        if (byId(shown, link.id) == shown.end())
-            return changed(ChangedSinceAsked::NewLink, link.tranDate);
-    if (request.account.isNew())
-        return changed(ChangedSinceAsked::Account, QDate());
-    QVariantList file(CrvnBas::col::LNCUST::Count), read(CrvnBas::col::LNCUST::Count);
-    account.IntoRow(file);
-    request.account.row().IntoRow(read);
-    // The number names the account on both sides, padded or not; the notes
-    // flag marks rows the deletion takes whatever they are.
-    for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
-        if (c != CrvnBas::col::LNCUST::AcctNum && c != CrvnBas::col::LNCUST::Notes && file[c] != read[c])
-            return changed(ChangedSinceAsked::Account, QDate(), c);
-    return out;
-}
-
-} // namespace
-
-AccountDeleted DeleteAccount(dao::Database& db, const AccountDeletion& request)
-{
-    namespace tables = CrvnBas::tables;
-    WriteStage stage = WriteStage::Read;
-    try {
-        dao::Transaction tx(db);
-        const Account account = ReadAccountOf(db, request.acctNum);
-        const QString& acct = account.acctNum;
-        const std::vector<Link> links = tables::ReadChain(db, acct);
-        if (AccountDeleted changed = ChangedSinceShown(request, account, links); changed.stage == WriteStage::Changed)
-            return changed;
-        const std::vector<Bill> bills = tables::ReadBills(db, acct);
-        const int total = int(links.size() + bills.size()) + 2;
-        int done = 0;
-        const auto step = [&] {
-            ++done;
-            if (request.progress)
-                request.progress(done, total);
-        };
-        int deleted = 0;
-        stage = WriteStage::Link;
-        for (const Link& link : links) {
-            tables::DeleteLink(db, link.id);
-            ++deleted;
-            step();
-        }
-        // Every billing row of the account (an older padded copy too).
-        stage = WriteStage::Billing;
-        const long billing = tables::DeleteRowsOf(db, QStringLiteral("BILLING"), acct);
-        deleted += int(billing);
-        step();
-        // The bills go whatever the billing rows say, so that none is left
-        // without its account.
-        stage = WriteStage::Bill;
-        for (const Bill& bill : bills) {
-            tables::DeleteBill(db, bill.id);
-            ++deleted;
-            step();
-        }
-        stage = WriteStage::History;
-        deleted += int(tables::DeleteRowsOf(db, QStringLiteral("BILLHIST"), acct));
-        stage = WriteStage::Printed;
-        deleted += int(tables::DeleteRowsOf(db, QStringLiteral("BILLPRTD"), acct));
-        stage = WriteStage::Account;
-        deleted += int(tables::DeleteRowsOf(db, QStringLiteral("Notes"), acct));
-        tables::DeleteRowsOf(db, QStringLiteral("CONTACT"), acct);
-        const long accounts = tables::DeleteRowsOf(db, QStringLiteral("LNCUST"), acct);
-        // A row the file keeps without an error (a rule of the file's own)
-        // leaves the account as it was: no error number, nothing written.
-        if (accounts == 0 || tables::ReadAccount(db, acct)) {
-            tx.Rollback();
-            AccountDeleted out;
-            out.stage = WriteStage::Account;
-            out.account = account;
-            return out;
-        }
-        deleted += int(accounts);
-        step();
-        int postYear = request.postYear;
-        if (request.stampDay.isValid()) {
-            stage = WriteStage::Stats;
-            QStringList columns{QStringLiteral("CustTabl")};
-            if (!links.empty())
-                columns << QStringLiteral("TranTabl");
-            if (billing > 0)
-                columns << QStringLiteral("BillTabl");
-            if (!bills.empty())
-                columns << QStringLiteral("BoutTabl");
-            StampColumns(db, request.stampDay, columns);
-            if (postYear == 0)
-                postYear = TakePostingYear(db, request.stampDay);
-        }
-        stage = WriteStage::Commit;
-        tx.Commit();
-        AccountDeleted out;
-        static_cast<WriteOutcome&>(out) = Written(account);
-        out.deleted = deleted;
-        out.postYear = postYear;
-        return out;
-    } catch (const dao::Error& e) {
-        AccountDeleted out;
-        static_cast<WriteOutcome&>(out) = Failed(stage, e);
-        return out;
-    }
-}
 
 WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
 {

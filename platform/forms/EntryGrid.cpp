@@ -107,7 +107,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == view_ && IsEnter(e)) {
+        // Compared as the object it was installed on: while the view is torn
+        // down it is no longer a table view, and events still reach here.
+        if (watched == parent() && IsEnter(e)) {
             Walk();
             return true;
         }
