@@ -380,6 +380,8 @@ TEST_F(TranTabTest, StraySignsInAmountsAndTheRateAreRefused)
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(forms::BeepCount(), beeps + 1);
         EXPECT_EQ(Drafted()[c.col], before);
+        // Back in the box, the entry stands as typed: never turned into 0.
+        EXPECT_EQ(box->text(), c.text);
         TypeInto(box, "1");
         Press(Qt::Key_Tab);
     }
