@@ -102,6 +102,14 @@ protected:
             Next(w);
         ASSERT_EQ(w.CurStep, 6);
     }
+    // The two steps left before the summary, then past it to the end.
+    static void ThroughTheSummary(W_& w)
+    {
+        Next(w);
+        Next(w);
+        ASSERT_EQ(w.CurStep, 11);
+        Next(w);
+    }
     // An existing account two months behind: the oldest bill of 2/10/2026
     // unpaid and its principal of 200.00 still owed.
     static void Behind(W_& w, int oldBills)
@@ -617,10 +625,7 @@ TEST_F(WizBillTest, AddressJoinsTheContactRowTheAccountTabKeeps)
     RunWizard([&](W_& w) {
         ASSERT_TRUE(w.chkUse4Contact->isChecked());
         ToStep6(w);
-        Next(w);
-        Next(w);
-        ASSERT_EQ(w.CurStep, 11);
-        Next(w);
+        ThroughTheSummary(w);
     });
     W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
@@ -657,10 +662,7 @@ TEST_F(WizBillTest, AFailedBillSavesNothing)
     });
     RunWizard([&](W_& w) {
         Behind(w, 2);
-        Next(w);
-        Next(w);
-        ASSERT_EQ(w.CurStep, 11);
-        Next(w);
+        ThroughTheSummary(w);
     });
     {
         ModalScript script;
@@ -683,10 +685,7 @@ TEST_F(WizBillTest, AnUnreadableAmountSavesNothing)
     StartAdding("D400");
     RunWizard([&](W_& w) {
         Behind(w, 1);
-        Next(w);
-        Next(w);
-        ASSERT_EQ(w.CurStep, 11);
-        Next(w);
+        ThroughTheSummary(w);
     });
     ASSERT_EQ(W().BillInfo().WizBills.size(), 1u);
     W().BillInfo().WizBills[0][2] = QStringLiteral("12a5");
@@ -773,10 +772,7 @@ TEST_F(WizBillTest, AnAmountTheBooksCannotHoldIsRefusedNamingItsBox)
         Type(w, B::InsEscro, "10");
         Next(w);
         ASSERT_EQ(w.CurStep, 6);
-        Next(w);
-        Next(w);
-        ASSERT_EQ(w.CurStep, 11);
-        Next(w);
+        ThroughTheSummary(w);
     });
     W().Modes().cmdEditSave_Click(4);
     ASSERT_EQ(Mode(), CrvnBas::RecModeView);
