@@ -91,6 +91,14 @@ private:
             return;
         const QRect area = screen->availableGeometry();
         if (fitSize) {
+            // A window grown to the area's edge before its frame was known
+            // gives the frame's width back rather than its place.
+            const int over = frame.right() - area.right();
+            const int frameWidth = margins.left() + margins.right();
+            if (over > 0 && over <= frameWidth && inside.width() - over >= window_->minimumWidth()) {
+                inside.setWidth(inside.width() - over);
+                frame.setWidth(frame.width() - over);
+            }
             const QSize room = area.size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
             const QSize size = inside.size().boundedTo(room).expandedTo(window_->minimumSize());
             if (size != inside.size()) {

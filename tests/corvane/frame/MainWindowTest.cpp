@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, WindowPlaceSavedAtUnloadAndRestoredAtTheNextStart)
 
     Start();
     EXPECT_TRUE(W().mnuFileWinposMain->isChecked());
-    EXPECT_EQ(W().pos(), QPoint(120, 40));
+    EXPECT_EQ(W().pos(), QPoint(120, 40)) << "width " << W().width() << ", frame " << W().frameGeometry().width();
     Stop();
 
     // Saved and read back under another scale, or read from a file written
