@@ -110,6 +110,8 @@ void BillInfoTab::mnuEditBillDelete_Click()
                       forms::vbExclamation, u"Unable to proceed with Deletion"_s);
         return;
     }
+    // The setup as the question shows it: what Yes deletes, or nothing.
+    const session::BillingDeletionEntry shown = session::BillingController(session_, db_).DeletionEntry();
     if (forms::MsgBox(u"Are you sure you want to delete the Billing "_s + u"\r\n"_s +
                           u"Instructions and ALL Outstanding Bills for:"_s + u"\r\n"_s + acct + u" - "_s + name +
                           u"\r\n\r\n"_s + u"(This action CANNOT be undone!)"_s,
@@ -130,16 +132,22 @@ void BillInfoTab::mnuEditBillDelete_Click()
         // The bills, the billing row and the stamps are one write, of the
         // account's rows as the file holds them.
         const engine::WriteOutcome out = session::BillingController(session_, db_)
-                                               .DeleteBilling(rt::Today(), [&hold](int deleted, int total) {
+                                               .DeleteBilling(shown, rt::Today(), [&hold](int deleted, int total) {
                                                    hold.SetPercent(int(
                                                        rt::RoundHalfEven(double(deleted) / total * 100.0)));
                                                });
         const bool ok = out.written;
         if (!ok) {
             HoldIt::Unload();
-            forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s + u"\r\n\r\nError #"_s +
-                              QString::number(out.error) + u" - "_s + out.description,
-                          forms::vbCritical, u"Please note"_s);
+            if (out.stage == engine::WriteStage::Changed) {
+                // A refusal, not an error: the tabs show the setup as it stands.
+                forms::MsgBox(out.description, forms::vbExclamation, u"Billing records not deleted"_s);
+                host_.PaintAllTabs();
+            } else {
+                forms::MsgBox(u"Unable to complete this procedure due to the error encountered."_s +
+                                  u"\r\n\r\nError #"_s + QString::number(out.error) + u" - "_s + out.description,
+                              forms::vbCritical, u"Please note"_s);
+            }
             host_.ReadFileStats();
             try {
                 RefreshBillingList();

@@ -334,7 +334,7 @@ LateFeeResult AssessLateFees(dao::Database& db, session::AccountSession& session
                 // The notices' pass dates the bill all the same, so it is not looked at again.
                 if (pass.run == LateFeeRun::PastDue) {
                     write();
-                    const engine::LateFeeDating dating{acct, bill.id, pass.rule.pastDueDays, pass.today,
+                    const engine::LateFeeDating dating{acct, bill.id, pass.rule, pass.today,
                                                        session.CurrPostYr, pass.today};
                     const engine::WriteOutcome out = engine::DateLateFee(db, dating);
                     if (!out.written && !LeftAlone(out))

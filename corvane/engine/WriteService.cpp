@@ -588,11 +588,11 @@ WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request)
     try {
         dao::Transaction tx(db);
         const std::optional<Bill> bill =
-            ChargeableBill(db, request.acctNum, request.billId, request.pastDueDays, request.today);
-        if (!bill)
+            ChargeableBill(db, request.acctNum, request.billId, request.rule.pastDueDays, request.today);
+        if (!bill || LateFee(request.rule, bill->billInt.Value(), bill->billPrin.Value(), FeeRounding::Cents) > 0)
             return LeftAlone();
         Bill dated = *bill;
-        dated.ltFeeDate = LateFeeDate(bill->billDate, request.pastDueDays);
+        dated.ltFeeDate = LateFeeDate(bill->billDate, request.rule.pastDueDays);
         stage = WriteStage::Bill;
         CrvnBas::tables::WriteBill(db, dated);
         stage = WriteStage::Stats;
@@ -988,6 +988,10 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
         const bool add = request.asRead.isNew();
         if (!add && !stored)
             throw dao::Error::Of(dao::errNoCurrentRecord);
+        // Another writer gave the account its billing row since the entry
+        // began: the entry was made over none, so it is refused, not added twice.
+        if (add && stored)
+            return ChangedSince(account);
         BillingRow row = DerivedBilling(request.row, account.escrowAC, request.lateFeesOn);
         if (!add) {
             const std::optional<BillingRow> merged =
@@ -997,6 +1001,9 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
             row = DerivedBilling(*merged, account.escrowAC, request.lateFeesOn);
         }
         row.acctNum = account.acctNum;
+        // A new row takes the account's name as the file holds it now.
+        if (add)
+            row.acctName = account.acctName;
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBillingRow(db, row, add);
         stage = WriteStage::Stats;
@@ -1133,15 +1140,52 @@ WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
                       });
 }
 
-WriteOutcome DeleteBilling(dao::Database& db, const BillingDeletion& request)
+namespace {
+
+// The first difference between the bills as the deletion's question showed
+// them and as the file holds them, matched by id: a bill added, changed or
+// gone (its date in `date`).
+BillingChangedSinceAsked BillsChanged(const std::vector<Bill>& file, const std::vector<Bill>& shown, QDate& date)
+{
+    for (const Bill& now : file) {
+        const auto read =
+            std::find_if(shown.begin(), shown.end(), [&](const Bill& b) { return b.id == now.id; });
+        date = now.billDate;
+        if (read == shown.end())
+            return BillingChangedSinceAsked::NewBill;
+        if (*read != now)
+            return BillingChangedSinceAsked::EditedBill;
+    }
+    for (const Bill& read : shown)
+        if (std::none_of(file.begin(), file.end(), [&](const Bill& b) { return b.id == read.id; })) {
+            date = read.billDate;
+            return BillingChangedSinceAsked::DeletedBill;
+        }
+    date = QDate();
+    return BillingChangedSinceAsked::None;
+}
+
+} // namespace
+
+BillingDeleted DeleteBilling(dao::Database& db, const BillingDeletion& request)
 {
     WriteStage stage = WriteStage::Read;
     try {
         dao::Transaction tx(db);
         const std::optional<BillingRow> billing = CrvnBas::tables::ReadBilling(db, request.acctNum);
-        if (!billing)
+        if (!billing && request.billing.isNew())
             throw dao::Error::Of(dao::errNoCurrentRecord);
-        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, billing->acctNum);
+        const std::vector<Bill> bills = CrvnBas::tables::ReadBills(db, request.acctNum);
+        // The setup goes as the user confirmed it, or not at all. A bill's
+        // change is named before the billing row's, whose dues follow it.
+        BillingDeleted refused;
+        refused.stage = WriteStage::Changed;
+        refused.change = BillsChanged(bills, request.bills.isNew() ? std::vector<Bill>() : request.bills.row(),
+                                      refused.failedDate);
+        if (refused.change == BillingChangedSinceAsked::None && billing != request.billing.optional())
+            refused.change = BillingChangedSinceAsked::Billing;
+        if (refused.change != BillingChangedSinceAsked::None)
+            return refused;
         const int total = int(bills.size()) + 1;
         int deleted = 0;
         const auto done = [&] {
@@ -1161,13 +1205,15 @@ WriteOutcome DeleteBilling(dao::Database& db, const BillingDeletion& request)
         const int postYear = StampBillingTables(db, request.stampDay, request.postYear, !bills.empty(), true);
         stage = WriteStage::Commit;
         tx.Commit();
-        WriteOutcome out;
+        BillingDeleted out;
         out.written = true;
         out.postYear = postYear;
         out.deleted = deleted;
         return out;
     } catch (const dao::Error& e) {
-        return Failed(stage, e);
+        BillingDeleted out;
+        static_cast<WriteOutcome&>(out) = Failed(stage, e);
+        return out;
     }
 }
 

@@ -343,9 +343,10 @@ WriteOutcome RenewLoan(dao::Database& db, const LinkSave& payment, const LoanRen
 WriteOutcome ClearYearToDate(dao::Database& db, const QString& acctNum);
 
 // The notices' pass over a past-due bill whose late fee comes to 0: bill
-// `billId`, while the grace rule still finds it chargeable as read inside
-// the transaction (else it is left alone, as ChargeLateFee leaves it), is
-// dated its late-fee date, so that no later pass charges it; nothing else changes but
+// `billId`, while the grace rule still finds it chargeable and its fee still
+// comes to 0 as read inside the transaction (else it is left alone, as
+// ChargeLateFee leaves it: a bill another writer changed since is charged by
+// a later pass, not dated without its fee), is dated its late-fee date, so that no later pass charges it; nothing else changes but
 // the STATS stamp of BoutTabl (dated `stampDay`; invalid: none), in the same
 // transaction. A file without a posting year takes one with the stamp (the
 // date CustTabl was last stamped; the answer's `postYear`).
@@ -353,7 +354,7 @@ struct LateFeeDating
 {
     QString acctNum;
     long long billId = 0;
-    int pastDueDays = 10; // the grace days
+    LateFeeOptions rule;  // the late-fee rule and its grace days
     QDate today;          // the day the rule is asked on
     int postYear = 0;     // the posting year, 0 for none
     QDate stampDay;
@@ -570,14 +571,28 @@ WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request);
 // them, in one transaction. `progress` (when set) hears how many of the rows
 // (the bills, then the billing row) are deleted; the answer's `deleted` is
 // how many were.
+//
+// It deletes the setup as the user confirmed it: `billing` and `bills` are
+// the billing row and its bills as the question showed them. When the file
+// holds them otherwise now (a bill added, changed or deleted since, or the
+// billing row changed, added or deleted), nothing is deleted: stage Changed,
+// `change` saying what changed and `failedDate` naming the bill by its date.
 struct BillingDeletion
 {
     QString acctNum;
+    CrvnBas::AsRead<BillingRow> billing;
+    CrvnBas::AsRead<std::vector<Bill>> bills;
     int postYear = 0;
     QDate stampDay;
     std::function<void(int deleted, int total)> progress;
 };
-WriteOutcome DeleteBilling(dao::Database& db, const BillingDeletion& request);
+// What changed in the billing setup since its deletion was asked.
+enum class BillingChangedSinceAsked { None, NewBill, EditedBill, DeletedBill, Billing };
+struct BillingDeleted : WriteOutcome
+{
+    BillingChangedSinceAsked change = BillingChangedSinceAsked::None;
+};
+BillingDeleted DeleteBilling(dao::Database& db, const BillingDeletion& request);
 
 // An account's new name carried into its billing row: the row, when the
 // account has one whose name differs from `name` (trimmed, without regard to

@@ -165,6 +165,11 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
     ReadAgainIfChanged(out, b.acctNum);
+    if (entry.asRead.isNew() && out.stage == engine::WriteStage::Changed)
+        return BillingRefusal{QString(), u"Data was not saved..."_s,
+                              u"The Billing Info record of acct. "_s + b.acctNum.trimmed() +
+                                  u" was added by another user or program since you began this one: nothing was "
+                                  u"saved.\n\nCancel to see it as it stands now, then make your changes to it."_s};
     return ChangedSince(out, u"The Billing Info record of acct. "_s + b.acctNum.trimmed());
 }
 
@@ -244,9 +249,11 @@ std::vector<engine::WriteOutcome> BillingController::AddWizardBills(const std::v
     std::vector<engine::WriteOutcome> outcomes;
     std::optional<size_t> lastWritten;
     for (const Bill& bill : bills) {
-        // The wizard's bills are new.
+        // The wizard's bills are new; after the last the billing row's dues
+        // are its bills' as the file holds them, another writer's bill too.
         engine::BillSave request{CrvnBas::AsRead<Bill>::NewRow()};
         request.bill = bill;
+        request.rederive = &bill == &bills.back();
         request.postYear = session_.CurrPostYr;
         request.stampDay = today;
         outcomes.push_back(engine::SaveBill(db_, request));
@@ -281,17 +288,51 @@ engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& to
     return out;
 }
 
-engine::WriteOutcome BillingController::DeleteBilling(const QDate& today,
-                                                     const std::function<void(int deleted, int total)>& progress)
+BillingDeletionEntry BillingController::DeletionEntry() const
 {
-    engine::BillingDeletion request;
-    request.acctNum = CurrentAcctNum();
-    request.postYear = session_.CurrPostYr;
-    request.stampDay = today;
-    request.progress = progress;
-    engine::WriteOutcome out = engine::DeleteBilling(db_, request);
+    return BillingDeletionEntry{
+        CurrentAcctNum(),
+        session_.billing ? CrvnBas::AsRead<BillingRow>::Of(*session_.billing) : CrvnBas::AsRead<BillingRow>::NewRow(),
+        CrvnBas::AsRead<std::vector<Bill>>::Of(session_.bills),
+    };
+}
+
+engine::BillingDeleted BillingController::DeleteBilling(const BillingDeletionEntry& entry, const QDate& today,
+                                                       const std::function<void(int deleted, int total)>& progress)
+{
+    const engine::BillingDeletion request{
+        .acctNum = entry.acctNum,
+        .billing = entry.billing,
+        .bills = entry.bills,
+        .postYear = session_.CurrPostYr,
+        .stampDay = today,
+        .progress = progress,
+    };
+    engine::BillingDeleted out = engine::DeleteBilling(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    if (out.stage == engine::WriteStage::Changed) {
+        const QString date = rt::Format(out.failedDate, u"mm/dd/yyyy");
+        QString what;
+        switch (out.change) {
+        case engine::BillingChangedSinceAsked::NewBill:
+            what = u"an Outstanding Bill of "_s + date + u" was added"_s;
+            break;
+        case engine::BillingChangedSinceAsked::EditedBill:
+            what = u"its Outstanding Bill of "_s + date + u" was changed"_s;
+            break;
+        case engine::BillingChangedSinceAsked::DeletedBill:
+            what = u"its Outstanding Bill of "_s + date + u" was deleted"_s;
+            break;
+        default:
+            what = u"its Billing Instructions were changed"_s;
+            break;
+        }
+        out.description = u"The Billing records for acct. "_s + request.acctNum.trimmed() +
+                          u" were changed by another user or program since you were asked to delete them: "_s +
+                          what + u".\r\n\r\nNothing was deleted. They are shown as they stand now."_s;
+    }
+    ReadAgainIfChanged(out, request.acctNum);
     return out;
 }
 

@@ -22,6 +22,14 @@ class Database;
 
 namespace session {
 
+// The billing setup a deletion asks about, as the question shows it.
+struct BillingDeletionEntry
+{
+    QString acctNum;
+    CrvnBas::AsRead<CrvnBas::BillingRow> billing;
+    CrvnBas::AsRead<std::vector<CrvnBas::Bill>> bills;
+};
+
 // The billing tab's terms as the user entered them: the frequency and due-day
 // lists' choices, and the date boxes whose rule accepted their text.
 struct BillingTermsEntry
@@ -169,12 +177,18 @@ public:
     // stage is Changed, its description says so naming the bill, and the
     // session reads the account's rows again.
     engine::WriteOutcome DeleteBill(long long id, const QDate& today);
-    // Deletes the current account's billing setup, its bills and billing row
-    // as the file holds them, through the write service (DeleteBilling), the
-    // tables stamped with `today`; `progress` hears the rows deleted. Then
-    // as SaveBill.
-    engine::WriteOutcome DeleteBilling(const QDate& today,
-                                       const std::function<void(int deleted, int total)>& progress = {});
+    // The current account's billing setup as the deletion's question shows
+    // it: its billing row and bills as the session holds them. Taken before
+    // the question.
+    BillingDeletionEntry DeletionEntry() const;
+    // Deletes the billing setup `entry` showed, its bills and billing row,
+    // through the write service (DeleteBilling), the tables stamped with
+    // `today`; `progress` hears the rows deleted. Then as SaveBill. A setup
+    // changed in the file since is not deleted: the answer's stage is
+    // Changed, its description says what changed, and the session reads the
+    // account's rows again.
+    engine::BillingDeleted DeleteBilling(const BillingDeletionEntry& entry, const QDate& today,
+                                         const std::function<void(int deleted, int total)>& progress = {});
 
     // Writes account `acctNum`'s name `acctName` into its billing row through
     // the write service (NameBilling), in the caller's transaction, the tables

@@ -143,9 +143,37 @@ RateStep RateController::FixRateOnly(const Account& account, double baseRate, co
                                      const QDateTime& now)
 {
     RateStep step;
-    const Link link = CrvnBas::RateLink(RateStepKind::ToFixed, account, baseRate, today, now);
-    const engine::WriteOutcome out =
-        engine::FixRate(db_, {account.acctNum, link.tranRate, session_.CurrPostYr, today});
+    engine::WriteOutcome out;
+    bool reinstated = false;
+    try {
+        // The fixed rate comes from the account as the file holds it inside
+        // the write's transaction: another program may have changed its
+        // spread, taken it off floating or reinstated it since the run read it.
+        dao::Transaction tx(db_);
+        const std::optional<Account> stored = CrvnBas::tables::ReadAccount(db_, account.acctNum);
+        if (!stored)
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        if (!stored->floating) {
+            step.outcome = RateStep::LeftAlone;
+            return step;
+        }
+        reinstated = stored->activeAC;
+        if (!reinstated) {
+            const Link link = CrvnBas::RateLink(RateStepKind::ToFixed, *stored, baseRate, today, now);
+            step.tranRate = link.tranRate;
+            out = engine::FixRate(db_, {stored->acctNum, link.tranRate, session_.CurrPostYr, today});
+            if (out.written)
+                tx.Commit();
+        }
+    } catch (const dao::Error& e) {
+        out = engine::WriteOutcome{};
+        out.error = int(e.Number());
+        out.description = e.Description();
+    }
+    // An account active again takes the move to a fixed rate with its link,
+    // as every active account does.
+    if (reinstated)
+        return Rerate(account, RateStepKind::ToFixed, baseRate, today, today);
     if (!out.written) {
         step.outcome = RateStep::CustFailed;
         step.error = out.error;

@@ -83,6 +83,9 @@ public:
     // rate on `today` would make it (no accrual link), stamped `today`; a
     // file without a posting year gives the session the one it took. A
     // failure is CustFailed with the engine's error; nothing is written.
+    // It works from the account as the file holds it at the write (its
+    // spread): one taken off floating since is LeftAlone, one reinstated
+    // since takes the move to a fixed rate with its link (Rerate).
     RateStep FixRateOnly(const Account& account, double baseRate, const QDate& today, const QDateTime& now);
 
 private:

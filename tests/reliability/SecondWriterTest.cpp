@@ -11,6 +11,7 @@
 #include "corvane/records/Tables.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/session/AccountsController.h"
+#include "corvane/session/BillCleanup.h"
 #include "corvane/session/BillingController.h"
 #include "corvane/session/RateController.h"
 #include "corvane/session/RenewalController.h"
@@ -607,6 +608,136 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         return held;
     };
 
+    // The billing set-up's deletion of W1: the question (the rows it shows)
+    // before the other Corvane writes, Yes after.
+    const auto billingDeletion = [](SecondWriterTest& t) -> Write {
+        const BillingDeletionEntry shown = BillingController(t.Session(), t.db_).DeletionEntry();
+        return [&t, shown] { return Of(BillingController(t.Session(), t.db_).DeleteBilling(shown, kJun20)); };
+    };
+    const auto billingKept = [](const char* billName, size_t bills) {
+        return [=](SecondWriterTest& t) {
+            ASSERT_TRUE(tables::ReadBilling(t.db_, kAcct));
+            EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->billName, QString::fromLatin1(billName));
+            EXPECT_EQ(tables::ReadBills(t.db_, kAcct).size(), bills);
+        };
+    };
+    // The account tabs' Save of a new account W2 (W1's figures, its own name
+    // and contact), as the tabs hand it over.
+    const auto newAccount = [](SecondWriterTest& t) -> Write {
+        AccountEntry entry = TabEntry(t.db_, [](AccountEntry& e) {
+            Type(e, col::LNCUST::AcctNum, QStringLiteral("W2"));
+            Type(e, col::LNCUST::AcctName, QStringLiteral("MINE, NEW"));
+        });
+        entry.rowRead = AsRead<QVariantList>::NewRow();
+        entry.contact = {"W2", "2 Oak St", "", "Shelbyville", "", "", "", ""};
+        entry.contactRead = AsRead<QVariantList>::NewRow();
+        return [&t, entry] {
+            const auto saved = AccountsController(t.Session()).Save(t.db_, entry, QDateTime(kJun20, QTime(9, 0)));
+            // A number the file holds already stops a new account: the engine's duplicate key.
+            if (const auto* out = std::get_if<engine::AccountSaved>(&saved); out && out->error == dao::errDuplicateKey)
+                return Result{Result::Refused, out->description};
+            return Of(saved);
+        };
+    };
+    // The other Corvane adds an account numbered `number`, named THEIRS.
+    const auto addsAccount = [](const char* number) {
+        return [=](SecondWriterTest& t) {
+            QVariantList row = *tables::ReadAccountRow(t.other_, kAcct);
+            row[col::LNCUST::AcctNum] = QString::fromLatin1(number);
+            row[col::LNCUST::AcctName] = QStringLiteral("THEIRS");
+            tables::AddAccountRow(t.other_, row);
+        };
+    };
+    const auto accountNamed = [](const char* number, const char* name) {
+        return [=](SecondWriterTest& t) {
+            const auto rows = t.other_.ReadRows(
+                QStringLiteral("SELECT AcctName FROM LNCUST WHERE trim(AcctNum) = ? COLLATE NOCASE"),
+                {QString::fromLatin1(number)});
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows.front().front().toString(), QString::fromLatin1(name));
+        };
+    };
+    // The billing tab's Save after the billing wizard: W1's billing row added
+    // (monthly on the 12th, 475.00) and the wizard's bill of 06/12, in one
+    // transaction as the tab saves them.
+    const auto noBilling = [](dao::Database& db) {
+        db.Execute("DELETE FROM BILLSOUT");
+        db.Execute("DELETE FROM BILLING");
+    };
+    const auto wizardBilling = [](SecondWriterTest& t) -> Write {
+        BillingRow row;
+        row.acctNum = kAcct;
+        row.billName = QStringLiteral("MINE");
+        row.billFreq = engine::kFreqMonthly;
+        row.dueDate = 12;
+        row.matyDate = QDate(2010, 5, 12);
+        row.nextDue = kJul12;
+        row.lastDue = kJun12;
+        row.schdBal = C(9200);
+        row.perPymt = C(475);
+        row.intDue = C(75);
+        row.prinDue = C(400);
+        row.chgLtFees = true;
+        BillingEntry entry = TabEntry(row);
+        entry.asRead = AsRead<BillingRow>::NewRow();
+        Bill bill;
+        bill.acctNum = kAcct;
+        bill.billDate = kJun12;
+        bill.billInt = C(75);
+        bill.billPrin = C(400);
+        return [&t, entry, bill] {
+            dao::Transaction tx(t.db_);
+            BillingController billing(t.Session(), t.db_);
+            const Result added = Of(billing.Save(entry, true, kJun20));
+            if (added.kind != Result::Written)
+                return added;
+            for (const engine::WriteOutcome& out : billing.AddWizardBills({bill}, kJun20))
+                if (!out.written)
+                    return Of(out);
+            tx.Commit();
+            return added;
+        };
+    };
+    // The notices' pass dating the 06/12 bill, whose fee under a rule of 5 %
+    // of its interest came to 0 (its interest 0.00 as read).
+    const auto noInterest = [](dao::Database& db) {
+        db.Execute("UPDATE BILLSOUT SET BillInt = 0");
+        db.Execute("UPDATE BILLING SET IntDue = 0");
+    };
+    const auto dateLateFee = [](SecondWriterTest& t) -> Write {
+        const long long id = TheBill(t.db_).id;
+        return [&t, id] {
+            const engine::LateFeeOptions rule{.percent = true, .amount = 5, .onPrin = false, .onInt = true};
+            return Of(engine::DateLateFee(t.db_, {kAcct, id, rule, kJul1, 2007, kJul1}));
+        };
+    };
+    // The change to fixed rates for W1, floating and inactive: its rate only,
+    // from the account the run read.
+    const auto floatingInactive = [=](dao::Database& db) {
+        floating(db);
+        inactivate(db, kJun12);
+    };
+    const auto fixRate = [](SecondWriterTest& t) -> Write {
+        const Account read = Stored(t.db_);
+        return [&t, read] {
+            return Of(RateController(t.Session(), t.db_).FixRateOnly(read, 8.0, kJun30, QDateTime(kJun30, QTime(8, 0))));
+        };
+    };
+    // The clean-up of paid bills; W1's bill of 06/12 paid (all its amounts 0).
+    const auto billPaid = [](dao::Database& db) {
+        db.Execute("UPDATE BILLSOUT SET BillInt = 0, BillPrin = 0");
+        db.Execute("UPDATE BILLING SET IntDue = 0, PrinDue = 0");
+    };
+    const auto paidBillsDeletion = [](SecondWriterTest& t) -> Write {
+        return [&t] { return Of(session::DeletePaidBills(t.Session(), t.db_, kJun20, {})); };
+    };
+    const auto billsHeld = [](SecondWriterTest& t) {
+        QStringList held;
+        for (const Bill& b : tables::ReadBills(t.db_, kAcct))
+            held << b.billDate.toString(QStringLiteral("MM/dd")) + u' ' + QString::number(b.billOther.Value(), 'f', 2);
+        return held;
+    };
+
     const Case cases[] = {
         {"account tab save, a posting since", nullptr,
          [](SecondWriterTest& t) -> Write {
@@ -1128,6 +1259,132 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(Stored(t.db_).currBal, C(9900));
          },
          false},
+        // ---- The billing set-up's deletion ----
+        {"billing deletion, a bill's amount changed since", nullptr, billingDeletion,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("UPDATE BILLSOUT SET BillOther = 20 WHERE AcctNum = 'W1'");
+             t.other_.Execute("UPDATE BILLING SET OtherDue = 20 WHERE AcctNum = 'W1'");
+         },
+         Result::Refused, "its Outstanding Bill of 06/12/2007 was changed", billingKept("WORKED, EXAMPLE", 1)},
+        {"billing deletion, the billing row changed since", nullptr, billingDeletion,
+         sql("UPDATE BILLING SET BillName = 'THEIRS'"), Result::Refused, "its Billing Instructions were changed",
+         billingKept("THEIRS", 1)},
+        {"billing deletion, a bill added since", nullptr, billingDeletion, addBill, Result::Refused,
+         "an Outstanding Bill of 07/12/2007 was added", billingKept("WORKED, EXAMPLE", 2)},
+        {"billing deletion, the bill paid and deleted since", nullptr, billingDeletion, payBill, Result::Refused,
+         "its Outstanding Bill of 06/12/2007 was deleted", billingKept("WORKED, EXAMPLE", 0)},
+        // ---- A new account W2 ----
+        {"new account, the same number added since", nullptr, newAccount, addsAccount("W2"), Result::Refused,
+         nullptr, accountNamed("W2", "THEIRS")},
+        {"new account, the same number in other letters added since", nullptr, newAccount, addsAccount(" w2"),
+         Result::Refused, nullptr, accountNamed("W2", "THEIRS")},
+        {"new account, a contact row for its number added since", nullptr, newAccount,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("INSERT INTO CONTACT (AcctNum, Addr1, Addr2, CityStZip, TaxID, EMail, Phone1, Phone2) "
+                              "VALUES ('W2', 'THEIRS ST', '', '', '', '', '', '')");
+         },
+         Result::Written, nullptr,
+         [=](SecondWriterTest& t) {
+             accountNamed("W2", "MINE, NEW")(t);
+             EXPECT_EQ(tables::ReadContactRow(t.db_, QStringLiteral("W2"))->value(col::CONTACT::Addr1).toString(),
+                       QStringLiteral("THEIRS ST"));
+         }},
+        // ---- The billing wizard's billing row and bill for W1 ----
+        {"wizard billing add, a billing row added for the account since", noBilling, wizardBilling,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, MatyDate, "
+                              "NextDue, LastDue, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, SchdBal, ChgLtFees, "
+                              "BillAmt, PerPymt) VALUES ('W1', 'WORKED, EXAMPLE', 'THEIRS', 2, 12, '2010-05-12', "
+                              "'2007-07-12', '2007-06-12', 0, 0, 0, 0, 0, 9200, 0, 475, 475)");
+         },
+         Result::Refused, "The Billing Info record of acct. W1", billingKept("THEIRS", 0)},
+        {"wizard billing add, the account's name changed since", noBilling, wizardBilling,
+         sql("UPDATE LNCUST SET AcctName = 'THEIRS'"), Result::Written, nullptr,
+         [=](SecondWriterTest& t) {
+             billingKept("MINE", 1)(t);
+             EXPECT_EQ(tables::ReadBilling(t.db_, kAcct)->acctName, QStringLiteral("THEIRS"));
+             EXPECT_EQ(Stored(t.db_).acctName, QStringLiteral("THEIRS"));
+         }},
+        {"wizard billing add, a bill added since", noBilling, wizardBilling,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, "
+                              "BillEscr) VALUES ('W1', '2007-07-12', 0, 0, 20, 0, 0)");
+         },
+         Result::Written, nullptr,
+         [=](SecondWriterTest& t) {
+             billingKept("MINE", 2)(t);
+             EXPECT_EQ(billsHeld(t), (QStringList{"06/12 0.00", "07/12 20.00"}));
+         }},
+        // ---- The notices' dating of a bill whose late fee came to 0 ----
+        {"late-fee dating, the bill's interest billed since", noInterest, dateLateFee,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("UPDATE BILLSOUT SET BillInt = 75 WHERE AcctNum = 'W1'");
+             t.other_.Execute("UPDATE BILLING SET IntDue = 75 WHERE AcctNum = 'W1'");
+         },
+         Result::LeftAlone, nullptr,
+         [](SecondWriterTest& t) { EXPECT_FALSE(TheBill(t.db_).ltFeeDate.isValid()); }},
+        {"late-fee dating, another column changed since", noInterest, dateLateFee,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("UPDATE BILLSOUT SET BillOther = 20 WHERE AcctNum = 'W1'");
+             t.other_.Execute("UPDATE BILLING SET OtherDue = 20 WHERE AcctNum = 'W1'");
+         },
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(TheBill(t.db_).billOther, C(20));
+             EXPECT_EQ(TheBill(t.db_).ltFeeDate, QDate(2007, 6, 22));
+             EXPECT_EQ(TheBill(t.db_).ltFeeAmt, C(0));
+         }},
+        {"late-fee dating, the bill dated since", noInterest, dateLateFee,
+         sql("UPDATE BILLSOUT SET LtFeeDate = '2007-06-25'"), Result::LeftAlone, nullptr,
+         [](SecondWriterTest& t) { EXPECT_EQ(TheBill(t.db_).ltFeeDate, QDate(2007, 6, 25)); }},
+        {"late-fee dating, the bill paid and deleted since", noInterest, dateLateFee,
+         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 0, 400); }, Result::LeftAlone, nullptr,
+         [](SecondWriterTest& t) { EXPECT_TRUE(tables::ReadBills(t.db_, kAcct).empty()); }},
+        // ---- The change to a fixed rate of an inactive account ----
+        {"rate fix, the spread changed since", floatingInactive, fixRate, sql("UPDATE LNCUST SET RateIndx = 2"),
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Account a = Stored(t.db_);
+             EXPECT_EQ(a.currRate, 10.0);
+             EXPECT_EQ(a.rateIndx, 0.0);
+             EXPECT_FALSE(a.floating);
+         },
+         false},
+        {"rate fix, another column changed since", floatingInactive, fixRate,
+         sql("UPDATE LNCUST SET AcctName = 'THEIRS'"), Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             EXPECT_EQ(Stored(t.db_).acctName, QStringLiteral("THEIRS"));
+             EXPECT_EQ(Stored(t.db_).currRate, 9.5);
+         },
+         false},
+        {"rate fix, taken off floating since", floatingInactive, fixRate,
+         sql("UPDATE LNCUST SET Floating = 0, RateIndx = 0, CurrRate = 7"), Result::LeftAlone, nullptr,
+         [](SecondWriterTest& t) { EXPECT_EQ(Stored(t.db_).currRate, 7.0); }, false},
+        {"rate fix, the account reinstated since", floatingInactive, fixRate,
+         [=](SecondWriterTest& t) { ASSERT_EQ(reinstate(t.other_).kind, Result::Written); }, Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const Account a = Stored(t.db_);
+             EXPECT_TRUE(a.activeAC);
+             EXPECT_FALSE(a.floating);
+             EXPECT_EQ(a.currRate, 9.5);
+             const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
+             ASSERT_FALSE(chain.empty());
+             EXPECT_EQ(chain.back().tranDate, kJun30);
+             EXPECT_EQ(chain.back().tranRate, 9.5);
+         },
+         false},
+        // ---- The clean-up of paid bills ----
+        {"paid bills' deletion, the paid bill billed again since", billPaid, paidBillsDeletion,
+         [](SecondWriterTest& t) {
+             t.other_.Execute("UPDATE BILLSOUT SET BillOther = 20 WHERE AcctNum = 'W1'");
+             t.other_.Execute("UPDATE BILLING SET OtherDue = 20 WHERE AcctNum = 'W1'");
+         },
+         Result::Written, nullptr, [=](SecondWriterTest& t) { EXPECT_EQ(billsHeld(t), QStringList{"06/12 20.00"}); }},
+        {"paid bills' deletion, another column changed since", billPaid, paidBillsDeletion,
+         sql("UPDATE BILLSOUT SET LtFeeDate = '2007-06-22'"), Result::Written, nullptr,
+         [=](SecondWriterTest& t) { EXPECT_TRUE(billsHeld(t).isEmpty()); }},
+        {"paid bills' deletion, an owing bill added since", billPaid, paidBillsDeletion, addBill, Result::Written,
+         nullptr, [=](SecondWriterTest& t) { EXPECT_EQ(billsHeld(t), QStringList{"07/12 20.00"}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

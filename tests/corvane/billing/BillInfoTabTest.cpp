@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
+#include <functional>
+#include <utility>
+
 using namespace billing_test;
 using testing_support::Focus;
 using testing_support::TypeInto;
@@ -556,6 +559,43 @@ TEST_F(BillingTest, DeleteSetupWithItsBills)
         EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
         Stop();
     }
+}
+
+// Another program adds a bill to the account while the deletion is asked:
+// Yes deletes nothing, the refusal names the bill (a warning, not an error),
+// and the tabs hold the set-up as it stands.
+TEST_F(BillingTest, DeleteRefusedWhenABillWasAddedWhileAsked)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "A100", {{"IntDue", 10.0}});
+    AddBill(path, "A100", "2026-01-01", 10.0, 0.0);
+    Open(path);
+    SelectAccount("A100");
+    {
+        // The other program writes while the question is on the screen.
+        struct WritingWhileAsked : ModalScript {
+            std::function<void()> write;
+            forms::ModalAnswer Answer(forms::ModalRequest& request) override
+            {
+                if (write && request.title == QStringLiteral("Please confirm action"))
+                    std::exchange(write, {})();
+                return ModalScript::Answer(request);
+            }
+        } script;
+        script.write = [&] { AddBill(path, "A100", "2026-02-01", 20.0, 0.0); };
+        script.MsgBox("Please confirm action", Contains("Are you sure you want to delete the Billing"), forms::vbYes)
+            .MsgBox("Billing records not deleted", Contains("an Outstanding Bill of 02/01/2026 was added"),
+                    forms::vbOK);
+        W().mnuEditBillDelete->trigger();
+        ASSERT_EQ(script.asked().size(), 2u);
+        const int icon = forms::vbCritical | forms::vbQuestion | forms::vbExclamation | forms::vbInformation;
+        EXPECT_EQ(script.asked().back().style & icon, forms::vbExclamation);
+    }
+    EXPECT_EQ(Count("BILLING", "AcctNum = 'A100'"), 1);
+    EXPECT_EQ(Count("BILLSOUT", "AcctNum = 'A100'"), 2);
+    EXPECT_EQ(W().Session().bills.size(), 2u);
+    EXPECT_TRUE(W().isEnabled());
+    Stop();
 }
 
 TEST_F(BillingTest, DeleteRefusedForAnotherOrInactiveAccount)

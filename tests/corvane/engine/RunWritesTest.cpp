@@ -457,7 +457,7 @@ std::vector<StampedCall> Calls(RunWritesTest& t)
              const std::vector<Bill> bills = tables::ReadBills(db, "W1");
              const auto may1 = std::find_if(bills.begin(), bills.end(),
                                             [](const Bill& b) { return b.billDate == QDate(2007, 5, 1); });
-             return DateLateFee(db, {"W1", may1 == bills.end() ? 0 : may1->id, 10, kToday, year, day});
+             return DateLateFee(db, {"W1", may1 == bills.end() ? 0 : may1->id, {.pastDueDays = 10}, kToday, year, day});
          },
          {S::BoutTabl}, false},
         {"fixed rate",

@@ -1334,7 +1334,7 @@ TEST_F(WriteServiceTest, DateLateFeeDatesOnlyAChargeableBill)
         const std::vector<Bill> before = tables::ReadBills(db_, acct);
         const long long id = c.named ? before.at(0).id : before.at(0).id + 1000;
 
-        const WriteOutcome out = DateLateFee(db_, {acct, id, 10, c.today, 0, QDate()});
+        const WriteOutcome out = DateLateFee(db_, {acct, id, {.pastDueDays = 10}, c.today, 0, QDate()});
         const std::vector<Bill> bills = tables::ReadBills(db_, acct);
         if (c.dated == jun11) {
             ASSERT_TRUE(out.written) << out.description.toStdString();

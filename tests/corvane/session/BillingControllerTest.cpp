@@ -273,7 +273,8 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
              e.intDue.value = C(-0.01);
          },
          false, QStringLiteral("Billed Interest Due"), notSaved, 0},
-        {"a second row", [](BillingEntry&) {}, true, QString(), QString(), 3022},
+        // Another writer's row stands: the new one is refused, not a second.
+        {"a second row", [](BillingEntry&) {}, true, QString(), notSaved, 0},
     };
     const BillingEntry typed = TabEntry();
     for (Entered<QDate> BillingEntry::*date : {&BillingEntry::lastDue})
@@ -305,7 +306,8 @@ TEST_F(BillingControllerTest, SaveRefusedWritesNothing)
             ASSERT_NE(refused, nullptr);
             EXPECT_EQ(refused->box, c.box);
             EXPECT_EQ(refused->title, c.title);
-            EXPECT_TRUE(refused->message.contains(u'"' + c.box + u'"') || c.title != notSaved)
+            EXPECT_TRUE(refused->message.contains(c.box.isEmpty() ? u"was added by another user"_s : u'"' + c.box + u'"') ||
+                        c.title != notSaved)
                 << refused->message.toStdString();
         } else {
             const auto* out = std::get_if<engine::WriteOutcome>(&answer);
@@ -507,7 +509,8 @@ TEST_F(BillsTabTest, BillingSetupDeletedWhole)
     const BillingRow billing = Billing();
 
     db_.Execute("CREATE TRIGGER billing_locked BEFORE DELETE ON BILLING BEGIN SELECT RAISE(ABORT, 'locked'); END");
-    const engine::WriteOutcome refused = BillingController(session_, db_).DeleteBilling(QDate(2007, 7, 20));
+    BillingController billings(session_, db_);
+    const engine::WriteOutcome refused = billings.DeleteBilling(billings.DeletionEntry(), QDate(2007, 7, 20));
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(refused.stage, engine::WriteStage::Billing);
     EXPECT_EQ(Bills(), bills);
@@ -517,8 +520,8 @@ TEST_F(BillsTabTest, BillingSetupDeletedWhole)
     db_.Execute("DROP TRIGGER billing_locked");
 
     std::vector<std::pair<int, int>> heard;
-    const engine::WriteOutcome out = BillingController(session_, db_).DeleteBilling(
-        QDate(2007, 7, 20), [&](int deleted, int total) { heard.emplace_back(deleted, total); });
+    const engine::WriteOutcome out = billings.DeleteBilling(
+        billings.DeletionEntry(), QDate(2007, 7, 20), [&](int deleted, int total) { heard.emplace_back(deleted, total); });
     ASSERT_TRUE(out.written) << out.description.toStdString();
     EXPECT_EQ(out.deleted, 3);
     EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -532,7 +535,7 @@ TEST_F(BillsTabTest, BillingSetupDeletedWhole)
     EXPECT_EQ(tables::ReadBilling(db_, other), otherBilling);
 
     // Nothing left to delete: refused, nothing written.
-    const engine::WriteOutcome again = BillingController(session_, db_).DeleteBilling(QDate(2007, 7, 21));
+    const engine::WriteOutcome again = billings.DeleteBilling(billings.DeletionEntry(), QDate(2007, 7, 21));
     EXPECT_FALSE(again.written);
     EXPECT_EQ(again.error, 3021);
     EXPECT_EQ(StatsColumn(db_, col::STATS::BillTabl).toDate(), QDate(2007, 7, 20));
@@ -609,6 +612,7 @@ TEST_F(BillingControllerTest, WizardBillsAreAddedInTheCallersTransaction)
     for (const bool commit : {true, false}) {
         SCOPED_TRACE(commit ? "committed" : "rolled back");
         db_.Execute("DELETE FROM BILLSOUT");
+        db_.Execute("UPDATE BILLING SET IntDue = 0");
         session_.LoadAccount(db_, session_.CurAcctNum);
         std::vector<session::Changes> told;
         const session::Subscription listening = session_.Subscribe([&](session::Changes c) { told.push_back(c); });
@@ -621,7 +625,9 @@ TEST_F(BillingControllerTest, WizardBillsAreAddedInTheCallersTransaction)
             EXPECT_TRUE(outcomes[1].written);
             ASSERT_EQ(session_.bills.size(), 2u);
             EXPECT_EQ(session_.bills[1].billInt, C(80));
-            EXPECT_EQ(told, std::vector<session::Changes>{session::Part::Bills});
+            // The billing row's dues follow the bills the wizard added.
+            EXPECT_EQ(told, std::vector<session::Changes>{session::Changes(session::Part::Bills) | session::Part::Billing});
+            EXPECT_EQ(session_.billing->intDue, C(155));
             if (commit)
                 tx.Commit();
         }
