@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <optional>
@@ -585,6 +586,7 @@ void BillsOutTab::cmdDelBOut_Click()
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
     }
+    bool refused = false;
     for (;;) {
         engine::WriteOutcome out;
         if (id != 0) {
@@ -600,6 +602,7 @@ void BillsOutTab::cmdDelBOut_Click()
             // A refusal, not an error: the tab goes back to view mode showing
             // the bills as they stand.
             forms::MsgBox(out.description, forms::vbExclamation, u"Record deletion failed!"_s);
+            refused = true;
             break;
         }
         if (AskRetry(out))
@@ -629,6 +632,36 @@ void BillsOutTab::cmdDelBOut_Click()
     cmdCalndr9->setEnabled(false);
     cmdDelBOut->setEnabled(false);
     host_.ReloadAfterDelete();
+    if (refused)
+        ShowBillAsItStands(id);
+}
+
+// After a refusal the tab shows what its message says: the bill and the
+// totals as the file holds them, on the same bill, not the figures read
+// before the question.
+void BillsOutTab::ShowBillAsItStands(long long id)
+{
+    ShowBillsOut();
+    dao::Recordset& rs = dcBillOut_.GetRecordset();
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
+    const auto restore = qScopeGuard([&] { host_.SetPopulating(wasPopulating); });
+    try {
+        if (!rs.IsOpen() || rs.BOF() || rs.EOF_() || dao::RowIdOf(rs) == id)
+            return;
+        long position = 0;
+        for (rs.MoveFirst(); !rs.EOF_() && dao::RowIdOf(rs) != id; rs.MoveNext())
+            ++position;
+        if (rs.EOF_())
+            position = 0; // deleted since: the first bill stays in sight
+        rs.SetAbsolutePosition(position);
+        dcBillOut_.SetCaption(u"%1 of %2"_s.arg(position + 1).arg(rs.RecordCount()));
+        if (dbgBOut->model() != nullptr && position < dbgBOut->model()->rowCount())
+            dbgBOut->setCurrentIndex(dbgBOut->model()->index(int(position), 0));
+        PopBillOut(1);
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ShowBillAsItStands"), e);
+    }
 }
 
 void BillsOutTab::cmdCalcLtFee_Click()

@@ -65,6 +65,8 @@ public:
     // The data control pointed at the current account's bills and the tab
     // filled from them; the frame told how many there are.
     void ShowBillsOut();
+    // After a refusal: the bills as they stand, with bill `id` in sight.
+    void ShowBillAsItStands(long long id);
     // The tab came into sight: its totals, when they read nothing yet.
     void BillsOutTabShown();
     // Every total under the grid back to 0.00.

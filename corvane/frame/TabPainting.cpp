@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -157,8 +158,17 @@ void TabPainter::Changed(session::Changes changes)
         MarkTabStale(TabStatus);
         PaintTab(TabInfo);
     }
+    // The counts open their tabs in view mode; while a record is worked on
+    // (a refused save reloads the rows) the tabs its mode closed stay closed
+    // until Save or Cancel brings the view back.
+    const auto keepingClosed = [&](int tab, const auto& show) {
+        const bool open = w_.vsIndexTab1->isTabEnabled(tab);
+        show();
+        if (saving >= 0 && !open)
+            w_.vsIndexTab1->tabBar()->setTabEnabled(tab, false);
+    };
     if (changes.Has(Part::Links) && saving != TabTranList) {
-        ShowLinkCount();
+        keepingClosed(TabTranDetail, [this] { ShowLinkCount(); });
         MarkTabStale(TabTranList);
         MarkTabStale(TabTranDetail);
     }
@@ -167,7 +177,7 @@ void TabPainter::Changed(session::Changes changes)
         MarkTabStale(TabBillInfo);
     }
     if (changes.Has(Part::Bills) && saving != TabBillsOut) {
-        ShowBillsState(long(w_.Session().bills.size()));
+        keepingClosed(TabBillsOut, [this] { ShowBillsState(long(w_.Session().bills.size())); });
         MarkTabStale(TabBillsOut);
     }
 }

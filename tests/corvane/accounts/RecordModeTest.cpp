@@ -2,6 +2,7 @@
 // captions, Tags and banners, the refusals for inactive accounts, the discard
 // questions, and saves that fail.
 #include "AccountsFixture.h"
+#include "corvane/billing/BillInfoTab.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/frame/TabPainter.h"
 
@@ -456,6 +457,58 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     EXPECT_EQ(W().lblRecMode[4]->text(), kEdit);
     W().Modes().cmdNewCan_Click(4);
     EXPECT_EQ(Mode(), RecModeView);
+}
+
+// A save refused beside a second writer reloads the account's rows, but the
+// record stays in its mode: the tabs the mode closed stay closed (no way to
+// another tab's New or Edit with the entry unsaved), and Cancel opens what
+// view mode allows.
+TEST_F(RecordModeTest, ASaveRefusedBesideASecondWriterLeavesTheOtherTabsClosed)
+{
+    namespace B = CrvnBas::col::BILLING;
+    const struct
+    {
+        const char* name;
+        int tab;
+        std::function<QLineEdit*()> box;
+        const char* other; // the other writer's change of the same field
+        std::vector<bool> tabsInMode;
+    } cases[] = {
+        {"Account Info, Maker 1 by both", accounts::TabInfo, [this] { return W().AccountTab().txtCust(C::Maker1); },
+         "UPDATE LNCUST SET Maker1 = 'THEIRS' WHERE AcctNum = 'A100'", {true, true, false, false, false, false}},
+        {"Billing Info, mailing name by both", accounts::TabBillInfo,
+         [this] { return W().BillInfo().txtBInfo(B::BillName); },
+         "UPDATE BILLING SET BillName = 'THEIRS' WHERE AcctNum = 'A100'", {false, false, false, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = BookWithBills();
+        Open(path);
+        SelectRow(0);
+        ShowTab(c.tab);
+        testing_support::Click(W().cmdEditSave[c.tab]);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        testing_support::TypeInto(c.box(), "MINE");
+        testing_support::Press(Qt::Key_Tab);
+        RawSql(path, c.other);
+        {
+            ModalScript script;
+            script.MsgBox("Data was not saved...", testing_support::Contains("changed by another user or program"),
+                          forms::vbOK);
+            testing_support::Click(W().cmdEditSave[c.tab]);
+        }
+        ASSERT_EQ(Mode(), RecModeEdit);
+        EXPECT_EQ(TabsEnabled(), c.tabsInMode);
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                          forms::vbYes);
+            testing_support::Click(W().cmdNewCan[c.tab]);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(TabsEnabled(), std::vector<bool>(Corvane::kTabCount, true));
+        Stop();
+    }
 }
 
 // A renamed account carries its new name into the window's copies; a saved

@@ -490,6 +490,33 @@ TEST_F(BillsOutTest, DeletingTheOnlyBill)
     EXPECT_EQ(W().BillInfo().txtBInfo(B::PrinDue)->text(), "0.00");
 }
 
+// A deletion refused beside a second writer deletes nothing and shows the
+// bill and the totals as the file holds them, as its message says, not the
+// figures read before the question.
+TEST_F(BillsOutTest, ADeletionRefusedBesideASecondWriterShowsTheBillAsItStands)
+{
+    const QString path = EditingTwoBills();
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    ASSERT_EQ(BOut(O::BillPrin), "100.00");
+    RawSql(path, "UPDATE BILLSOUT SET BillPrin = 60 WHERE BillDate = '2026-02-01'");
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Contains("The currently displayed Bill will be deleted ..."),
+                      forms::vbOK);
+        script.MsgBox("Record deletion failed!",
+                      Exact("The Outstanding Bill of 02/01/2026 for acct. C300 was changed by another user or "
+                            "program since it was shown: nothing was deleted.\n\nIt is shown as it stands now; "
+                            "delete it again if it should still go."),
+                      forms::vbOK);
+        W().BillsOut().cmdDelBOut_Click();
+    }
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_EQ(Count("BILLSOUT"), 2);
+    EXPECT_EQ(BOut(O::BillDate), "02/01/2026");
+    EXPECT_EQ(BOut(O::BillPrin), "60.00");
+    EXPECT_EQ(W().BillsOut().lblOutTot[2]->text().trimmed(), "110.00");
+}
+
 TEST_F(BillsOutTest, MenuAddNeedsABillingRecord)
 {
     Open(MakeBook(SampleAccounts()));
