@@ -17,10 +17,10 @@ namespace {
 
 constexpr const char* kKeeperName = "forms_OnScreenKeeper";
 // How often, and how long, a shown window is watched for its frame. A window
-// manager frames a window within a few turns of the event loop; without one
-// (a bare X server) no frame ever comes.
+// manager frames a window within a few turns of the event loop, later on a
+// loaded machine; without one (a bare X server) no frame ever comes.
 constexpr int kPollMs = 20;
-constexpr int kFrameWaitMs = 1500;
+constexpr int kFrameWaitMs = 5000;
 
 int Within(int start, int length, int areaStart, int areaLength)
 {
