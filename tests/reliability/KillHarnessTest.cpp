@@ -60,6 +60,19 @@ using namespace reliability;
 
 namespace {
 
+// The archive at `archive` tests whole and holds the one book `book`.
+void ExpectWholeArchiveOf(const QString& archive, const QString& book)
+{
+    zipfile::Options o;
+    o.archive = archive;
+    o.mode = zipfile::Mode::Test;
+    QStringList names;
+    zipfile::Callbacks cb;
+    cb.listed = [&](const zipfile::Entry& e) { names << e.name; };
+    EXPECT_EQ(zipfile::Run(o, cb), zipfile::Ok);
+    EXPECT_EQ(names, QStringList{zipfile::EntryNameFor(book)});
+}
+
 const char* const kBookVariable = "CORVANE_KILL_BOOK";
 const char* const kKillVariable = "CORVANE_KILL_AT";
 const char* const kStepsVariable = "CORVANE_KILL_STEPS"; // a folder for the file after each step
@@ -576,14 +589,7 @@ TEST_F(KillHarnessTest, ABackupOrAConversionCutShortLeavesNothingTheNextOneKeeps
             target = folder.filePath("B0.zip");
         } else {
             convert_test::V4File old(folder.filePath("old.mdb"));
-            old.Account("A1", "First Account", "Good payer", "2026-02-01", 40)
-                .Contact("A1", "1 Main St")
-                .Transaction("A1", "2026-01-31", 100)
-                .Billing("A1", "First Account", 125)
-                .BillHist("A1", "First Account", "2026-01-15")
-                .BillPrtd("A1", "First Account", "2026-02-15")
-                .Rate("2025-07-01", 0.0725)
-                .Stats({"2026-02-01", "2026-02-02", "2026-02-03", "2026-02-04", "2026-02-05", "2026-02-28"});
+            old.OneOfEachRow();
             book = old.path();
             target = folder.filePath("new.mdb");
         }
@@ -628,14 +634,7 @@ TEST_F(KillHarnessTest, ABackupOrAConversionCutShortLeavesNothingTheNextOneKeeps
         }
         EXPECT_EQ(LeftBeside(target), QStringList());
         if (what == "backup") {
-            zipfile::Options o;
-            o.archive = target;
-            o.mode = zipfile::Mode::Test;
-            QStringList names;
-            zipfile::Callbacks cb;
-            cb.listed = [&](const zipfile::Entry& e) { names << e.name; };
-            EXPECT_EQ(zipfile::Run(o, cb), zipfile::Ok);
-            EXPECT_EQ(names, QStringList{zipfile::EntryNameFor(book)});
+            ExpectWholeArchiveOf(target, book);
         } else {
             dao::Database db = dao::Database::Open(target);
             EXPECT_TRUE(db.CheckIntegrity().isEmpty());
@@ -921,14 +920,7 @@ TEST_F(KillHarnessTest, KilledAnywhereLeavesEveryStepWhole)
         }
         // A backup killed half way leaves no archive or a whole one.
         if (QFile::exists(archive)) {
-            zipfile::Options o;
-            o.archive = archive;
-            o.mode = zipfile::Mode::Test;
-            QStringList names;
-            zipfile::Callbacks cb;
-            cb.listed = [&](const zipfile::Entry& e) { names << e.name; };
-            EXPECT_EQ(zipfile::Run(o, cb), zipfile::Ok);
-            EXPECT_EQ(names, QStringList{zipfile::EntryNameFor(book)});
+            ExpectWholeArchiveOf(archive, book);
         } else {
             EXPECT_EQ(s, 0) << "the archive the backup made is gone";
         }

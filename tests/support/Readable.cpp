@@ -411,4 +411,22 @@ void Shoot(QWidget* window, const QString& name)
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+QList<QPair<int, int>> InkRuns(const QImage& drawn, int gap)
+{
+    QList<QPair<int, int>> runs;
+    int last = -gap - 1;
+    for (int x = 0; x < drawn.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < drawn.height() && !ink; ++y)
+            ink = qGray(drawn.pixel(x, y)) < 128;
+        if (!ink)
+            continue;
+        if (runs.isEmpty() || x - last > gap)
+            runs.append({x, x});
+        runs.last().second = x;
+        last = x;
+    }
+    return runs;
+}
+
 } // namespace testing_support

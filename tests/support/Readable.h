@@ -4,9 +4,12 @@
 // fits the smallest screen the program is used on. Tests can also save what a
 // window looks like, to be looked at.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QWidget;
 
 namespace testing_support {
@@ -33,5 +36,9 @@ QStringList Unreadable(QWidget* window, const QString& what);
 // Saves `window` as "<name>.png" in the folder CORVANE_SHOTS names; nothing
 // when it is not set.
 void Shoot(QWidget* window, const QString& name);
+
+// The runs of dark ink across `drawn`, left and right pixel of each, reading
+// left to right: marks closer than `gap` pixels belong to one run.
+QList<QPair<int, int>> InkRuns(const QImage& drawn, int gap);
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Forms.h"
 #include "support/ModalScript.h"
+#include "support/Readable.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -215,19 +216,8 @@ TEST(Calendar, WeekdayInitialsStandOverTheirColumns)
     ASSERT_TRUE(names->isVisible());
     EXPECT_LE(names->geometry().bottom(), s.cal.picMonth->geometry().top());
     const QImage drawn = names->grab().toImage();
-    QList<QPair<int, int>> marks; // left and right of each initial's ink
-    int last = -100;
-    for (int x = 0; x < drawn.width(); ++x) {
-        bool ink = false;
-        for (int y = 0; y < drawn.height() && !ink; ++y)
-            ink = qGray(drawn.pixel(x, y)) < 128;
-        if (!ink)
-            continue;
-        if (x - last > 2)
-            marks.append({x, x});
-        marks.last().second = x;
-        last = x;
-    }
+    // Left and right of each initial's ink.
+    const QList<QPair<int, int>> marks = testing_support::InkRuns(drawn, 2);
     ASSERT_EQ(marks.size(), 7);
     // The grid's columns in the initials' pixels.
     const int gridLeft = s.cal.picMonth->mapTo(&s.cal, QPoint(0, 0)).x() - names->mapTo(&s.cal, QPoint(0, 0)).x() + 2;

@@ -52,14 +52,7 @@ protected:
     V4File SmallFile(const QString& name = "old.mdb") const
     {
         V4File f(Data(name));
-        f.Account("A1", "First Account", "Good payer", "2026-02-01", 40)
-            .Contact("A1", "1 Main St")
-            .Transaction("A1", "2026-01-31", 100)
-            .Billing("A1", "First Account", 125)
-            .BillHist("A1", "First Account", "2026-01-15")
-            .BillPrtd("A1", "First Account", "2026-02-15")
-            .Rate("2025-07-01", 0.0725)
-            .Stats({"2026-02-01", "2026-02-02", "2026-02-03", "2026-02-04", "2026-02-05", "2026-02-28"});
+        f.OneOfEachRow();
         return f;
     }
 

@@ -122,6 +122,18 @@ V4File& V4File::Stats(const QVariantList& dates)
     return *this;
 }
 
+V4File& V4File::OneOfEachRow()
+{
+    return Account("A1", "First Account", "Good payer", "2026-02-01", 40)
+        .Contact("A1", "1 Main St")
+        .Transaction("A1", "2026-01-31", 100)
+        .Billing("A1", "First Account", 125)
+        .BillHist("A1", "First Account", "2026-01-15")
+        .BillPrtd("A1", "First Account", "2026-02-15")
+        .Rate("2025-07-01", 0.0725)
+        .Stats({"2026-02-01", "2026-02-02", "2026-02-03", "2026-02-04", "2026-02-05", "2026-02-28"});
+}
+
 V4File& V4File::Sql(const QString& sql, const QVariantList& params)
 {
     Run(path_, sql, params);

@@ -30,6 +30,8 @@ public:
     V4File& Rate(const QString& effDate, double rate);
     // The STATS row: CustTabl, TranTabl, BillTabl, BoutTabl, BillPrtd, BillThru (texts "yyyy-mm-dd" or null).
     V4File& Stats(const QVariantList& dates);
+    // One account A1 with one row of each kind, and the STATS row.
+    V4File& OneOfEachRow();
     // Any statement (a column added, a table dropped).
     V4File& Sql(const QString& sql, const QVariantList& params = {});
 

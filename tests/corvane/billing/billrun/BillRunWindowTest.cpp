@@ -15,6 +15,7 @@
 #include "controls/button/styledButton.h"
 #include "platform/forms/ModalDialogs.h"
 #include "platform/print/Printers.h"
+#include "support/Readable.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -381,18 +382,7 @@ TEST_F(BillRunWindowTest, ReprintOldBillsHeadingsStandOverTheirColumns)
         const QImage drawn = w.vseListHdr->grab().toImage();
         // Marks closer than two blanks belong to one heading.
         const int gap = 2 * w.vseListHdr->fontMetrics().horizontalAdvance(' ');
-        int last = -1000;
-        for (int x = 0; x < drawn.width(); ++x) {
-            bool ink = false;
-            for (int y = 0; y < drawn.height() && !ink; ++y)
-                ink = qGray(drawn.pixel(x, y)) < 128;
-            if (!ink)
-                continue;
-            if (x - last > gap)
-                headings.append({x, x});
-            headings.last().second = x;
-            last = x;
-        }
+        headings = testing_support::InkRuns(drawn, gap);
         CListBoxEx list;
         list.setCtrl(w.lstBills);
         for (const QRect& r : list.ColumnRects(0)) {
