@@ -492,13 +492,7 @@ protected:
     static void RunUtility(const QString& what, const QString& book, const QString& archive)
     {
         if (what == QLatin1String("backup")) {
-            frmBakup w(VaultrySetup{QFileInfo(book).absolutePath(), QString(), "/"});
-            w.Form_Load();
-            w.cmdBrowse_Click(1);
-            ASSERT_EQ(w.txtNbrOfFiles[0]->text(), "1");
-            w.txtBkupPath->setText(archive);
-            w.cmdBkup[0]->Click();
-            w.close();
+            Backup(book, archive);
             return;
         }
         const QString app = QFileInfo(archive).absolutePath() + "/app";
