@@ -6,6 +6,7 @@
 #include "KeyboardFixture.h"
 
 #include "support/RealDisplay.h"
+#include "corvane/dialogs/frmCalendar.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -135,6 +136,49 @@ TEST_F(KeyboardTest, OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys)
     EXPECT_TRUE(no.text().contains("Do you want to renew this loan")) << no.text().toStdString();
 }
 
+// A date button reached by real Tab keys: the date typed short is read on the
+// way to it, and a real Space opens the date picker.
+TEST_F(KeyboardTest, OnARealDisplayTabReachesTheDateButtonAndSpaceOpensThePicker)
+{
+    if (!testing_support::OnRealDisplay())
+        GTEST_SKIP() << "runs on the real display that RealDisplay.DateButtonByKeys starts";
+    RealQuestions real;
+    OpenBook();
+    W().move(0, 0);
+    W().raise();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    SelectAccount("H300");
+    ShowTabAsUser(accounts::TabBillInfo);
+    W().Modes().cmdEditSave_Click(accounts::TabBillInfo);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    QLineEdit* box = W().BillInfo().txtBInfo(CrvnBas::col::BILLING::NextDue);
+    QWidget* button = W().AccountTab().cmdCalndr.at(7);
+    box->setFocus();
+    box->selectAll();
+    QTest::qWait(200);
+    testing_support::XdoTool({"type", "--delay", "40", "3/1/26"});
+    QTest::qWait(200);
+    testing_support::XdoTool({"key", "--clearmodifiers", "Tab"});
+    testing_support::WaitFor([&] { return button->hasFocus(); }, 4000);
+    ASSERT_TRUE(button->hasFocus()) << "Tab from Next Due did not reach its date button";
+    EXPECT_EQ(box->text(), "03/01/2026");
+    bool opened = false;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* picker = qobject_cast<frmCalendar*>(QApplication::activeModalWidget())) {
+            opened = true;
+            picker->cmdCalAction_Click(1);
+        }
+    });
+    closer.start();
+    testing_support::XdoTool({"key", "--clearmodifiers", "space"});
+    testing_support::WaitFor([&] { return opened; }, 8000);
+    EXPECT_TRUE(opened) << "Space on the date button opened no picker";
+    EXPECT_EQ(box->text(), "03/01/2026");
+}
+
 } // namespace
 
 // The test `name` of this program, run again on an X server of its own by
@@ -155,6 +199,11 @@ static void RunOnRealDisplay(const char* name)
 TEST(RealDisplay, MaturedPanelByKeys)
 {
     RunOnRealDisplay("KeyboardTest.OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys");
+}
+
+TEST(RealDisplay, DateButtonByKeys)
+{
+    RunOnRealDisplay("KeyboardTest.OnARealDisplayTabReachesTheDateButtonAndSpaceOpensThePicker");
 }
 
 TEST(RealDisplay, SaveClickAfterAQuestion)
