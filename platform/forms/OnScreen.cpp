@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <optional>
 
 namespace forms {
@@ -47,6 +48,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (watched == window_ && e->type() == QEvent::Show) {
+            // A place asked for holds unless the program moved the window
+            // since; what the window manager does to it after this is its
+            // framing, not a move.
+            if (wanted && window_->pos() != *wanted)
+                wanted.reset();
+            seen_ = QRect();
             waited_.start();
             timer_.start();
         }
@@ -62,26 +69,30 @@ private:
             return;
         }
         // On a real display the window manager's frame is waited for; other
-        // platforms draw no frame.
-        const bool framed = !FrameMargins(window_).isNull();
-        if (!framed && QGuiApplication::platformName() == QLatin1String("xcb") && waited_.elapsed() < kFrameWaitMs)
-            return;
+        // platforms draw no frame. The window manager answers in several
+        // events (the frame, then the inside's place within it), so the frame
+        // counts once it stands the same for a whole poll.
+        const QMargins margins = FrameMargins(window_);
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && waited_.elapsed() < kFrameWaitMs) {
+            if (margins.isNull())
+                return;
+            const QRect frame = window_->geometry().marginsAdded(margins);
+            if (std::exchange(seen_, frame) != frame)
+                return;
+        }
         timer_.stop();
         if (window_->isMaximized() || window_->isFullScreen() || window_->isMinimized()) {
             wanted.reset();
             return;
         }
-        Place(FrameMargins(window_));
+        Place(margins);
     }
 
     void Place(const QMargins& margins)
     {
         QRect inside = window_->geometry();
         QRect frame = inside.marginsAdded(margins);
-        // The place asked for holds unless the window was moved since (the
-        // window manager may have moved its inside by the frame).
-        const QPoint at = inside.topLeft();
-        if (wanted && (at == *wanted || at == *wanted + QPoint(margins.left(), margins.top())))
+        if (wanted)
             frame.moveTopLeft(*wanted);
         wanted.reset();
         QScreen* screen = QGuiApplication::screenAt(frame.center());
@@ -115,6 +126,7 @@ private:
     QWidget* window_;
     QTimer timer_;
     QElapsedTimer waited_;
+    QRect seen_;
 };
 
 Keeper* KeeperOf(const QWidget* window)
