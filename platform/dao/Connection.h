@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 namespace dao::detail {
@@ -166,6 +167,8 @@ struct Connection
     // On a network share (FileSystem.h): a rollback journal, never a
     // write-ahead log, and no other program beside this one.
     bool network = false;
+    // The thread that opened the connection, the one that uses it.
+    std::thread::id thread = std::this_thread::get_id();
     BookLock lock; // held while the connection is open
     QStringList sideFilesAtOpen; // the side files beside it before it was opened
     int txDepth = 0;
@@ -239,6 +242,8 @@ struct Connection
     // can run and commit (an open read keeps SQLite's implicit transaction).
     void quiesce();
     void wrote() { ++writeGen; }
+    // Moves whenever another connection commits to the file.
+    quint64 dataVersion();
     // The open's switch to WAL was refused (another program was reading the
     // file): it is tried again before the first write.
     bool walPending = false;

@@ -10,9 +10,11 @@
 #include "platform/dao/PageFile.h"
 #include "platform/dao/RecordsetImpl.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace dao {
 
@@ -311,8 +314,33 @@ std::vector<std::weak_ptr<Connection>> OpenConnections()
 
 } // namespace
 
+namespace {
+
+// Between the user's actions no read of this thread's connections stays
+// open: an open read holds the file as it stood when the read began, so the
+// rows another program committed since would not be shown, and the log they
+// went to could not be folded back into the file.
+void EndReadsWhenIdle()
+{
+    static thread_local QPointer<QAbstractEventDispatcher> hooked;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr || hooked == dispatcher)
+        return;
+    hooked = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+        const std::thread::id me = std::this_thread::get_id();
+        for (const auto& w : OpenConnections()) {
+            if (auto c = w.lock(); c && c->db && c->thread == me)
+                c->quiesce();
+        }
+    });
+}
+
+} // namespace
+
 void Register(const std::shared_ptr<Connection>& conn)
 {
+    EndReadsWhenIdle();
     ConnectionList& list = Connections();
     std::lock_guard lock(list.mutex);
     auto& all = list.all;
@@ -445,6 +473,12 @@ int OnWalCommit(void* context, sqlite3* db, const char* name, int pages)
 }
 
 } // namespace
+
+quint64 Connection::dataVersion()
+{
+    Stmt s(pool, QByteArrayLiteral("PRAGMA data_version"));
+    return s.step() ? quint64(s.int64(0)) : 0;
+}
 
 void Connection::tablesMayHaveChanged()
 {
@@ -1034,11 +1068,7 @@ bool Database::TransactionUndone() const
     return conn_ && conn_->db && conn_->txDepth > 0 && sqlite3_get_autocommit(conn_->db);
 }
 
-quint64 Database::DataVersion() const
-{
-    Stmt s(conn().pool, QByteArrayLiteral("PRAGMA data_version"));
-    return s.step() ? quint64(s.int64(0)) : 0;
-}
+quint64 Database::DataVersion() const { return conn().dataVersion(); }
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <sqlite3.h>
 
 namespace dao {
@@ -580,6 +581,19 @@ void RecordsetImpl::invalidateIfWritten()
     }
 }
 
+bool RecordsetImpl::followOutsideWrites(long index)
+{
+    // A snapshot keeps its rows; the rest is checked once each time a row is
+    // reached, not at every value read from it.
+    if (!tempTable.isEmpty() || std::exchange(checkedAt, index) == index)
+        return false;
+    const quint64 version = connection().dataVersion();
+    if (std::exchange(cacheDataVersion, version) == version)
+        return false;
+    cache.clear();
+    return true;
+}
+
 bool RecordsetImpl::stepTo(long index)
 {
     Connection& c = connection();
@@ -652,8 +666,10 @@ const std::vector<QVariant>& RecordsetImpl::row(long index)
 {
     invalidateIfWritten();
     const qint64 k = key(index);
-    if (auto it = cache.find(k); it != cache.end())
-        return it.value();
+    if (auto it = cache.find(k); it != cache.end()) {
+        if (!followOutsideWrites(index))
+            return it.value();
+    }
     std::vector<QVariant> values;
     if (!fetchSequential(index, values) && !fetchByKey(k, values))
         throw Error::Of(errRecordDeleted);
@@ -699,6 +715,7 @@ void RecordsetImpl::setPos(long p)
 {
     dropEdit();
     pos = p;
+    checkedAt = -1;
     currentDeleted = false;
     moved();
 }

@@ -144,8 +144,15 @@ struct RecordsetImpl
     // Adds the keys read since to posIndex.
     void indexKeysRead();
 
+    // The rows read lately, by key. Own writes drop them (writeGen); another
+    // program's commit drops them when a row is next reached (data_version).
     QHash<qint64, std::vector<QVariant>> cache;
     quint64 cacheGen = 0;
+    quint64 cacheDataVersion = 0;
+    long checkedAt = -1; // the row last checked for another program's commit
+    // True when another program committed since the cached rows were read:
+    // they are dropped.
+    bool followOutsideWrites(long index);
     Stmt seq;        // the query, stepped while rows are read in order
     long seqPos = -1;
     // The values of the row at seqPos converted so far, by column: a grid

@@ -3,16 +3,18 @@
 #include "platform/forms/ModalDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPointer>
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -440,6 +442,20 @@ void Click(QWidget* w)
         at.setX(std::min(at.x(), 6));
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
+}
+
+void WaitForTheUser()
+{
+    // The loop goes to wait at least once; a timer soon due ends the wait.
+    QEventLoop loop;
+    bool waited = false;
+    const QMetaObject::Connection seen = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] { waited = true; });
+    while (!waited) {
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QObject::disconnect(seen);
 }
 
 } // namespace testing_support

@@ -158,5 +158,9 @@ void TypeInto(QWidget* w, const QString& text);
 void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget* w = nullptr);
 // Left click in the middle of `w` (the focus moves there first when it takes it).
 void Click(QWidget* w);
+// The event loop waits for the user's next action, as it does between any
+// two: what the program does before it waits is done (its reads of the book
+// end, so that a commit another program made since is seen).
+void WaitForTheUser();
 
 } // namespace testing_support

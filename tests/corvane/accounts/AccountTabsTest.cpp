@@ -621,4 +621,48 @@ TEST_F(AccountTabsTest, ASaveRefusedBesideASecondWriterIsARefusalAndCancelShowsT
     EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), "BAKER, ANNA");
 }
 
+
+// Another program writes the account, its billing row and a bill while the
+// window shows the account: once the window has waited for the user, the
+// account reached again shows the rows as the file holds them, in the list,
+// on the account and billing tabs and in the bills tab's count.
+TEST_F(AccountTabsTest, AnAccountReachedAgainShowsWhatAnotherProgramWrote)
+{
+    const QString path = MakeBook(SampleAccounts());
+    for (const char* acct : {"A100", "B200"})
+        RawSql(path, QStringLiteral("INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, MatyDate, PerPymt) "
+                                    "VALUES ('%1', 'N', 'N', '2024-05-01', '2030-01-01', 300)")
+                         .arg(QLatin1String(acct)));
+    Open(path);
+    W().show();
+    SelectRow(0);
+    ClickTab(accounts::TabBillInfo);
+    QLineEdit* payment = W().BillInfo().txtBInfo(CrvnBas::col::BILLING::PerPymt);
+    ASSERT_EQ(payment->text(), "300.00");
+    const QAbstractItemModel* list = W().List().dbgListing->model();
+    // The row's cells as the list shows them.
+    const auto listed = [&] {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << list->index(0, c).data().toString();
+        return cells;
+    };
+    ASSERT_TRUE(listed().contains("BAKER, ANN"));
+    SelectRow(1);
+    SelectRow(0);
+    testing_support::WaitForTheUser();
+
+    RawSql(path, "UPDATE BILLING SET PerPymt = 333 WHERE AcctNum = 'A100'");
+    RawSql(path, "UPDATE LNCUST SET AcctName = 'BAKER, ANNA' WHERE AcctNum = 'A100'");
+    RawSql(path, "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES ('A100', '2024-05-01', 10, 20)");
+    testing_support::WaitForTheUser();
+    SelectRow(1);
+    SelectRow(0);
+    EXPECT_EQ(payment->text(), "333.00");
+    EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), "BAKER, ANNA");
+    EXPECT_TRUE(listed().contains("BAKER, ANNA")) << listed().join(" | ").toStdString();
+    EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(accounts::TabBillsOut));
+}
+
 } // namespace
+

@@ -5,6 +5,7 @@
 #include "platform/dao/FaultInjection.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ModalScript.h"
 
 using namespace dao;
 using namespace dao_test;
@@ -390,6 +391,39 @@ TEST_F(DaoRecordset, RequeryRunsTheQueryAgain)
     rs.Requery();
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.AbsolutePosition(), 0);
+}
+
+// A row read earlier is kept for a grid to show it again, but not past
+// another program's commit: once the program has waited for the user (its
+// reads end then), reaching the row again, the same row included, reads what
+// the file holds now.
+TEST_F(DaoRecordset, ARowAnotherProgramChangedIsReadAnewWhenReachedAgain)
+{
+    Recordset rs = ByName(); // ADAMS, O'BRIEN, SMITH
+    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.Value("CurrBal").toDouble(), 1000.5);
+    rs.SetAbsolutePosition(0);
+    EXPECT_EQ(rs.Value("CurrBal").toDouble(), 0.0);
+    Database other = Database::Open(Path());
+    const auto otherWrites = [&](const QString& sql) {
+        other.Execute(sql);
+        testing_support::WaitForTheUser();
+    };
+    otherWrites("UPDATE LNCUST SET CurrBal = 2000 WHERE AcctNum = 'A100'");
+    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.Value("CurrBal").toDouble(), 2000.0);
+    EXPECT_EQ(rs.Value("AcctName").toString(), "SMITH, JOHN");
+
+    otherWrites("UPDATE LNCUST SET CurrBal = 3000, AcctName = 'SMITH, JANE' WHERE AcctNum = 'A100'");
+    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.Value("CurrBal").toDouble(), 3000.0);
+    EXPECT_EQ(rs.Value("AcctName").toString(), "SMITH, JANE");
+
+    // Deleted by the other program: the row is gone when it is reached.
+    rs.SetAbsolutePosition(0);
+    otherWrites("DELETE FROM LNCUST WHERE AcctNum = 'A100'");
+    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), errRecordDeleted);
 }
 
 TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)
