@@ -1038,6 +1038,9 @@ void Database::Rollback()
         c.rolledBack();
         return;
     }
+    // A level that wrote nothing (a save refused on what it read) leaves
+    // every recordset as it stands: none is read again, no list moves.
+    const bool wroteNothing = level.writeGen == c.writeGen && level.changes == sqlite3_total_changes64(c.db);
     if (c.txDepth == 1)
         c.exec("ROLLBACK");
     else if (level.shared)
@@ -1046,7 +1049,8 @@ void Database::Rollback()
         c.exec(QString("ROLLBACK TO dao_sp_%1; RELEASE dao_sp_%1").arg(level.savepoint));
     c.levels.pop_back();
     --c.txDepth;
-    c.rolledBack();
+    if (!wroteNothing)
+        c.rolledBack();
 }
 
 int Database::TransactionDepth() const { return conn_ ? conn_->txDepth : 0; }

@@ -279,9 +279,12 @@ TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
         {"the memo changed by both", true, u"2025-03-04"_s, u"Changed elsewhere"_s},
     };
     OpenBook();
-    Select(u"A-2"_s);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Chosen in the list, as the user chooses it.
+        QTableView* list = W().List().dbgListing;
+        list->setCurrentIndex(list->model()->index(1, 0));
+        ASSERT_EQ(W().Session().CurAcctNum, u"A-2"_s);
         RawSql(path_, u"UPDATE Notes SET \"Date\" = '2025-03-04', Memo = 'Old note';"_s);
         WithNotes([&](frmNotes& n) {
             EXPECT_EQ(n.txtNote2->toPlainText(), u"Old note"_s);
@@ -295,9 +298,21 @@ TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
                                u"was shown, in a field you changed too: nothing was saved.\r\n\r\nCancel to see it as "
                                u"it stands now, then make your changes again."_s,
                                forms::vbOK);
+                // The refusal wrote nothing: the account list is left as it
+                // stands, and the main window stays on the account.
+                int listChanges = 0;
+                const auto counted = [&] { ++listChanges; };
+                const QMetaObject::Connection reset =
+                    QObject::connect(list->model(), &QAbstractItemModel::modelReset, counted);
+                const QMetaObject::Connection moved =
+                    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, counted);
                 ts::Click(n.cmdEditSave);
+                QObject::disconnect(reset);
+                QObject::disconnect(moved);
+                EXPECT_EQ(listChanges, 0);
                 refused.Verify();
                 EXPECT_EQ(n.NoteMode, 1);
+                EXPECT_EQ(W().Session().CurAcctNum, u"A-2"_s);
                 ModalScript drop;
                 drop.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard any changes made?"_s),
                             forms::vbYes);
@@ -310,6 +325,8 @@ TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
             }
             ts::Click(n.cmdClose);
         });
+        EXPECT_EQ(W().Session().CurAcctNum, u"A-2"_s);
+        EXPECT_EQ(W().List().dbgListing->currentIndex().row(), 1);
         dao::Recordset rs = W().Db().OpenRecordset(u"Select [Date], Memo FROM Notes"_s);
         ASSERT_EQ(rs.RecordCount(), 1);
         EXPECT_EQ(rt::Format(rs.Value(0), u"yyyy-mm-dd"), c.date);
