@@ -151,8 +151,10 @@ AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
         contact[K::AcctNum] = acct;
         AccountSaved out;
         if (add) {
+            // Another writer added the number since the user began the
+            // account: a refusal naming what holds it, not an error.
             if (stored)
-                throw dao::Error::Of(dao::errDuplicateKey);
+                return Refused(*stored, C::AcctNum, false);
             stage = WriteStage::Account;
             CrvnBas::tables::AddAccountRow(db, request.row);
             out.written = true;

@@ -48,9 +48,9 @@ struct AccountSaved : WriteOutcome
     bool inContact = false;
 };
 
-// Writes `request`: a new account is refused with the engine's duplicate-key
-// error when the file holds its number, an edit with no-current-record when
-// the file no longer holds it. A failure or refusal writes nothing and names
+// Writes `request`: a new account is refused (stage Changed, `column` its
+// number, `account` the row that holds it) when the file holds its number, an
+// edit with no-current-record when the file no longer holds it. A failure or refusal writes nothing and names
 // its stage.
 AccountSaved SaveAccount(dao::Database& db, const AccountSave& request);
 

@@ -159,6 +159,13 @@ void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, c
     if (out.stage != engine::WriteStage::Changed)
         return;
     const QString acct = acctNum.trimmed();
+    if (entry.rowRead.isNew()) {
+        // Free when its box was checked: another writer added it since.
+        out.description = u"Account number "_s + acct + u" is already in use by "_s +
+                          out.account.acctName.trimmed() +
+                          u": nothing was saved.\n\nPlease assign a UNIQUE identifier for this new account."_s;
+        return;
+    }
     const QString again = u"\n\nCancel to see it as it stands now, then make your changes again."_s;
     if (out.inContact && out.column < 0) {
         out.description = u"The contact info of account "_s + acct +

@@ -408,17 +408,20 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     Open(MakeBook(SampleAccounts()));
     SelectRow(0);
 
-    // An account number in use: the writer refuses it.
+    // An account number in use (another writer added it after its box was
+    // checked): the writer refuses it by name, as a refusal.
     W().Modes().cmdNewCan_Click(0);
     W().AccountTab().txtCust(C::AcctNum)->setText("A100");
     W().AccountTab().txtCust(C::AcctName)->setText("SECOND ANN");
     {
         ModalScript script;
         script.MsgBox("Data was not saved...",
-                      "An error has occurred while saving this record:\nError #3022 - " +
-                          dao::Error::Message(dao::errDuplicateKey) + "\n\n Please investigate and try again.",
+                      "Account number A100 is already in use by BAKER, ANN: nothing was saved.\n\n"
+                      "Please assign a UNIQUE identifier for this new account.",
                       forms::vbOK);
         W().Modes().cmdEditSave_Click(0);
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_EQ(script.asked().front().style & 0x70, int(forms::vbExclamation));
     }
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(Text(C::AcctName), "SECOND ANN");

@@ -297,20 +297,38 @@ TEST_F(AccountWrites, SaveWorksFromTheRowsTheTabsRead)
 }
 
 // A new account's entry says its rows are new: its account and contact rows
-// are added.
-TEST_F(AccountWrites, ANewAccountIsAdded)
+// are added. When the other Corvane added the number first (after its box was
+// checked), the save is refused naming who holds it, and that account stays
+// as the other wrote it.
+TEST_F(AccountWrites, ANewAccountIsAddedUnlessAnotherAddedItsNumberFirst)
 {
-    AccountEntry entry = EntryAsRead();
-    entry.rowRead = AsRead<QVariantList>::NewRow();
-    entry.contactRead = AsRead<QVariantList>::NewRow();
-    Type(entry, L::AcctNum, "n2");
-    Type(entry, L::Maker1, "NED");
-    entry.contact = {"N2", "3 New Rd", "", "", "", "", "", ""};
-    const auto answer = AccountsController(session_).Save(db_, entry, QDateTime(QDate(2007, 6, 20), QTime(9, 0)));
-    ASSERT_TRUE(std::get<engine::AccountSaved>(answer).written);
-    EXPECT_EQ(db_.ReadRows("SELECT Maker1 FROM LNCUST WHERE AcctNum = 'N2'").front().value(0).toString(), "NED");
-    EXPECT_EQ(db_.ReadRows("SELECT Addr1 FROM CONTACT WHERE AcctNum = 'N2'").front().value(0).toString(), "3 New Rd");
-    EXPECT_EQ(db_.ReadRows("SELECT COUNT(*) FROM LNCUST").front().value(0).toInt(), 2);
+    Prepare(false);
+    for (const bool addedFirst : {false, true}) {
+        SCOPED_TRACE(addedFirst ? "added first by the other" : "a free number");
+        db_.Execute("DELETE FROM LNCUST WHERE AcctNum = 'N2'");
+        db_.Execute("DELETE FROM CONTACT WHERE AcctNum = 'N2'");
+        AccountEntry entry = EntryAsRead();
+        entry.rowRead = AsRead<QVariantList>::NewRow();
+        entry.contactRead = AsRead<QVariantList>::NewRow();
+        Type(entry, L::AcctNum, "n2");
+        Type(entry, L::Maker1, "NED");
+        entry.contact = {"N2", "3 New Rd", "", "", "", "", "", ""};
+        if (addedFirst)
+            other_.Execute("INSERT INTO LNCUST (AcctNum, AcctName, Maker1) VALUES ('N2', 'OTHER, OLA', 'OLA')");
+        const auto answer = AccountsController(session_).Save(db_, entry, QDateTime(QDate(2007, 6, 20), QTime(9, 0)));
+        const engine::AccountSaved& out = std::get<engine::AccountSaved>(answer);
+        EXPECT_EQ(out.written, !addedFirst);
+        if (addedFirst) {
+            EXPECT_EQ(out.stage, engine::WriteStage::Changed);
+            EXPECT_EQ(out.description, "Account number N2 is already in use by OTHER, OLA: nothing was saved.\n\n"
+                                       "Please assign a UNIQUE identifier for this new account.");
+        }
+        EXPECT_EQ(db_.ReadRows("SELECT Maker1 FROM LNCUST WHERE AcctNum = 'N2'").front().value(0).toString(),
+                  addedFirst ? "OLA" : "NED");
+        EXPECT_EQ(db_.ReadRows("SELECT COUNT(*) FROM CONTACT WHERE AcctNum = 'N2'").front().value(0).toInt(),
+                  addedFirst ? 0 : 1);
+        EXPECT_EQ(db_.ReadRows("SELECT COUNT(*) FROM LNCUST").front().value(0).toInt(), 2);
+    }
 }
 
 // The deletion deletes the account as the question showed it (the
