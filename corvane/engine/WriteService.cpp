@@ -229,18 +229,26 @@ bool SameState(const ChainState& a, const ChainState& b)
 }
 
 // A new link's posting moment: `moment` to the second (as the file keeps
-// it), or the latest the chain holds when that is later, so that the link
-// comes after every link of the account (of two links stamped in one second
-// the later written comes later).
-QDateTime PostedAfter(const std::vector<Link>& chain, const QDateTime& moment)
+// it), or `latest` (the latest the account's links hold) when that is later,
+// so that the link comes after every link of the account (of two links
+// stamped in one second the later written comes later).
+QDateTime PostedAfter(const QDateTime& latest, const QDateTime& moment)
 {
     QDateTime at = moment;
     if (at.isValid())
         at = QDateTime(at.date(), QTime(at.time().hour(), at.time().minute(), at.time().second()));
-    for (const Link& t : chain)
-        if (t.postDate.isValid() && (!at.isValid() || t.postDate > at))
-            at = t.postDate;
+    if (latest.isValid() && (!at.isValid() || latest > at))
+        at = latest;
     return at;
+}
+
+QDateTime PostedAfter(const std::vector<Link>& chain, const QDateTime& moment)
+{
+    QDateTime latest;
+    for (const Link& t : chain)
+        if (t.postDate.isValid() && (!latest.isValid() || t.postDate > latest))
+            latest = t.postDate;
+    return PostedAfter(latest, moment);
 }
 
 // The account's money as `change` leaves it, the columns it names written
@@ -432,7 +440,7 @@ WriteOutcome PostLink(dao::Database& db, const LinkPosting& request)
             after.activeAC = *request.active;
         // Stamped after every link the file holds, whatever the caller's
         // clock said (another program may have posted since it read).
-        effect.link.postDate = PostedAfter(CrvnBas::tables::ReadChain(db, stored.acctNum), effect.link.postDate);
+        effect.link.postDate = PostedAfter(CrvnBas::tables::LatestPostDate(db, stored.acctNum), effect.link.postDate);
         stage = WriteStage::Link;
         effect.link.id = CrvnBas::tables::WriteLink(db, effect.link);
         stage = WriteStage::Account;

@@ -44,18 +44,6 @@ QDateTime WallClock(const QDate& date, const QTime& time)
     return QDateTime(date, time, Qt::UTC);
 }
 
-QDateTime Moment(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? WallClock(dt.date(), dt.time()) : QDateTime();
-    }
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().isValid() ? WallClock(v.toDate(), QTime(0, 0)) : QDateTime();
-    const auto parts = rt::ParseDateTimeParts(v.toString().trimmed());
-    return parts ? WallClock(parts->date, parts->time) : QDateTime();
-}
-
 // Writes into a row the columns whose typed value changes; a column that
 // already holds the value keeps its own representation.
 class RowWriter
@@ -83,7 +71,7 @@ public:
     }
     void When(int column, const QDateTime& value)
     {
-        if (Moment(row_[column]) != value)
+        if (PostingMoment(row_[column]) != value)
             row_[column] = value.isValid() ? QVariant(value) : QVariant();
     }
     void Flag(int column, bool value)
@@ -168,7 +156,7 @@ R ReadFields(const QVariantList& r, const Field<R> (&fields)[N], const char* tab
                             [&](double R::*m) { rec.*m = Number(r, f.column); },
                             [&](int R::*m) { rec.*m = int(Number(r, f.column)); },
                             [&](QDate R::*m) { rec.*m = rt::DateValue(v); },
-                            [&](QDateTime R::*m) { rec.*m = Moment(v); },
+                            [&](QDateTime R::*m) { rec.*m = PostingMoment(v); },
                             [&](bool R::*m) {
                                 rec.*m = (f.kind == Kind::TrueWhenNull && v.isNull()) || v.toBool();
                             }},
@@ -289,6 +277,18 @@ const Field<Bill> kBill[] = {
 };
 
 } // namespace
+
+QDateTime PostingMoment(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? WallClock(dt.date(), dt.time()) : QDateTime();
+    }
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid() ? WallClock(v.toDate(), QTime(0, 0)) : QDateTime();
+    const auto parts = rt::ParseDateTimeParts(v.toString().trimmed());
+    return parts ? WallClock(parts->date, parts->time) : QDateTime();
+}
 
 bool IsAccountMoneyColumn(int column)
 {

@@ -146,5 +146,8 @@ struct Bill
 
 // An amount of a row as whole cents (null counts 0), by the program's rounding.
 Cents CentsValue(const QVariant& v);
+// A posting moment as a link holds it, from any form the file stores it in;
+// none for a value that is no moment.
+QDateTime PostingMoment(const QVariant& v);
 
 } // namespace CrvnBas

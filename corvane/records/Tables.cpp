@@ -398,6 +398,24 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
     return links;
 }
 
+QDateTime LatestPostDate(dao::Database& db, const QString& acctNum)
+{
+    // The moments alone, read as ReadChain reads them: a run that posts to
+    // every account stamps each link after the latest.
+    static const QString query = QStringLiteral("SELECT +PostDate FROM LNTRAN WHERE AcctNum = ?");
+    static const dao::FieldInfo moment = dao::ParseDeclaredType(QStringLiteral("PostDate"), QStringLiteral("DATETIME"));
+    QDateTime latest;
+    for (const QVariantList& row : db.ReadRows(query, {acctNum.trimmed()})) {
+        QVariant posted = row.value(0);
+        if (posted.typeId() != QMetaType::QString)
+            posted = dao::FromStorage(moment, posted);
+        const QDateTime at = PostingMoment(posted);
+        if (at.isValid() && (!latest.isValid() || at > latest))
+            latest = at;
+    }
+    return latest;
+}
+
 long CountLinks(dao::Database& db, const QString& acctNum)
 {
     const auto rows = db.ReadRows(QStringLiteral("SELECT count(*) FROM LNTRAN WHERE AcctNum = ?"), {acctNum.trimmed()});

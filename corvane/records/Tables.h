@@ -53,6 +53,9 @@ QString ChainOrder();
 
 // LNTRAN: the account's links in chain order, each with its id.
 std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum);
+// The latest posting moment among the account's links, as ReadChain reads
+// them; none when it has no link.
+QDateTime LatestPostDate(dao::Database& db, const QString& acctNum);
 // How many links the account has, counted on the account's index without
 // reading them.
 long CountLinks(dao::Database& db, const QString& acctNum);

@@ -1018,6 +1018,47 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
     EXPECT_EQ(posted.links[1].oldPrin, C(9900));
 }
 
+// A posted link carrying a moment before the latest the account's links hold
+// (in whatever form another program stored it) is stamped at that latest
+// moment, so it comes last; one carrying a later moment keeps it.
+TEST_F(WriteServiceTest, APostedLinkComesAfterTheLatestMomentOfItsAccount)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stored; // the later link's PostDate as another program stored it; none: as posted
+        QDateTime carried;  // the new link's moment
+        QDateTime expected;
+    };
+    const QDateTime latest(QDate(2024, 3, 1), QTime(9, 0));
+    const Case cases[] = {
+        {"as posted, carried earlier", nullptr, latest.addSecs(-3600), latest},
+        {"as text, carried earlier", "2024-03-01 10:30:15", latest, QDateTime(QDate(2024, 3, 1), QTime(10, 30, 15))},
+        {"as a number, carried earlier", "45352.5", latest, QDateTime(QDate(2024, 3, 1), QTime(12, 0))},
+        {"as posted, carried later", nullptr, latest.addDays(1), latest.addDays(1)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString acct = QString("P%1").arg(++n);
+        AddAccount(acct, Basis365_365, 6.0, QDate(2024, 1, 1));
+        ASSERT_TRUE(Post(acct, Payment(QDate(2024, 2, 1), 0, 100), 6.0).written);
+        ASSERT_TRUE(Post(acct, Payment(QDate(2024, 3, 1), 0, 100), 6.0).written);
+        if (c.stored)
+            db_.Execute(QString("UPDATE LNTRAN SET PostDate = %1 WHERE AcctNum = ? AND TranDate = '2024-03-01'")
+                            .arg(QString(c.stored).contains('-') ? QString("'%1'").arg(c.stored) : QString(c.stored)),
+                        {acct});
+        Link link = Payment(QDate(2024, 3, 15), 0, 100);
+        link.postDate = c.carried;
+        const WriteOutcome out = Post(acct, link, 6.0);
+        ASSERT_TRUE(out.written) << out.description.toStdString();
+        const std::vector<Link> chain = tables::ReadChain(db_, acct);
+        ASSERT_EQ(chain.size(), 3u);
+        EXPECT_EQ(chain.back().tranDate, QDate(2024, 3, 15));
+        EXPECT_EQ(chain.back().postDate, c.expected);
+    }
+}
+
 // The recalculation stamps TranTabl and CustTabl in its own transaction; a
 // file without a posting year takes one with them (CustTabl's earlier stamp,
 // else the day), while the links are recalculated without one. A stamp the
