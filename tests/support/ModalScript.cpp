@@ -451,11 +451,12 @@ void WaitForTheUser()
     bool waited = false;
     const QMetaObject::Connection seen = QObject::connect(
         QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] { waited = true; });
-    while (!waited) {
+    for (int turn = 0; !waited && turn < 100; ++turn) {
         QTimer::singleShot(1, &loop, &QEventLoop::quit);
         loop.exec();
     }
     QObject::disconnect(seen);
+    EXPECT_TRUE(waited) << "the event loop never went to wait";
 }
 
 } // namespace testing_support
