@@ -455,6 +455,21 @@ void frmNotes::cmdNewCan_Click()
     NoteChanged = false;
     NoteMode = 0;
     BackToViewMode();
+    if (!wasAdding) {
+        // The notes as the file holds them, back on the edited note where it
+        // still stands: another program may have changed or deleted it.
+        NotesLoading = true;
+        QueryNotes();
+        dao::Recordset& rs = dcNotes->GetRecordset();
+        bool found = false;
+        for (long row = 0; row < NoteCount() && !found && editedRow_ != 0; ++row) {
+            rs.SetAbsolutePosition(row);
+            found = dao::RowIdOf(rs) == editedRow_;
+        }
+        if (!found && NoteCount() > 0)
+            rs.MoveFirst();
+        NotesLoading = false;
+    }
     if (NoteCount() > 0) {
         dao::Recordset& rs = dcNotes->GetRecordset();
         if (wasAdding) {
@@ -466,7 +481,7 @@ void frmNotes::cmdNewCan_Click()
             NotesLoading = false;
             PopNotes(1);
         } else {
-            PopNotes(2);
+            PopNotes(1);
         }
         cmdPrint->setEnabled(true);
     } else {
@@ -483,6 +498,7 @@ void frmNotes::cmdEditSave_Click()
         if (NoteCount() == 0)
             return;
         NoteMode = 1;
+        editedRow_ = dao::RowIdOf(dcNotes->GetRecordset());
         cmdDelete->setEnabled(true);
         EnterEditing(u"|Save the modified record"_s, u"|Discard changes and return to View mode"_s);
         return;
@@ -534,20 +550,23 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
             bool clash = false;
             bool gone = false;
             {
+                // The note the edit began on, by its row id: the list may
+                // have moved since.
                 dao::Database db = dcNotes->GetDatabase();
                 dao::Transaction tx(db);
-                const std::optional<QVariantList> file = NoteAsStored(db, dao::RowIdOf(rs));
+                const std::optional<QVariantList> file = NoteAsStored(db, editedRow_);
                 gone = !file;
                 for (int c : {1, 2})
                     clash = clash || (file && (c != 2 || memoTyped) && work[c] != shown[c] && (*file)[c] != shown[c] &&
                                       (*file)[c] != work[c]);
                 if (!clash && !gone) {
-                    rs.Edit();
+                    dao::Recordset note = db.OpenRecordset(u"Select * FROM Notes WHERE rowid = ?"_s, {editedRow_});
+                    note.Edit();
                     if (work[1] != shown[1])
-                        rs.Fields(u"Date"_s) = work[1];
+                        note.Fields(u"Date"_s) = work[1];
                     if (memoTyped && work[2] != shown[2])
-                        rs.Fields(u"Memo"_s) = work[2];
-                    rs.Update();
+                        note.Fields(u"Memo"_s) = work[2];
+                    note.Update();
                     tx.Commit();
                     return true;
                 }

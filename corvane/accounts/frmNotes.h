@@ -103,6 +103,7 @@ private:
     dao::GridModel* model_ = nullptr;
     forms::FieldEditing editing_;
     long rememberedRow_ = -1;
+    qint64 editedRow_ = 0; // the row id of the note being edited
     QString entryDate_; // the fields when edit or add mode began
     QString entryMemo_;
 };

@@ -319,7 +319,8 @@ namespace {
 // Between the user's actions no read of this thread's connections stays
 // open: an open read holds the file as it stood when the read began, so the
 // rows another program committed since would not be shown, and the log they
-// went to could not be folded back into the file.
+// went to could not be folded back into the file. The recordsets then follow
+// what other programs committed.
 void EndReadsWhenIdle()
 {
     static thread_local QPointer<QAbstractEventDispatcher> hooked;
@@ -330,8 +331,15 @@ void EndReadsWhenIdle()
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
         const std::thread::id me = std::this_thread::get_id();
         for (const auto& w : OpenConnections()) {
-            if (auto c = w.lock(); c && c->db && c->thread == me)
-                c->quiesce();
+            if (auto c = w.lock(); c && c->db && c->thread == me) {
+                // A file that fails to be read now tells so at the next read
+                // the program makes, not here.
+                try {
+                    c->quiesce();
+                    c->followOtherWriters();
+                } catch (const Error&) {
+                }
+            }
         }
     });
 }
@@ -478,6 +486,33 @@ quint64 Connection::dataVersion()
 {
     Stmt s(pool, QByteArrayLiteral("PRAGMA data_version"));
     return s.step() ? quint64(s.int64(0)) : 0;
+}
+
+void Connection::followOtherWriters()
+{
+    if (!db || txDepth > 0)
+        return;
+    // While another program commits row after row, a long re-read is not
+    // repeated at every wake of the event loop.
+    if (followedAt.isValid() && followedAt.nsecsElapsed() < 10 * followCostNs)
+        return;
+    // The first look only learns where the file stands.
+    const quint64 version = dataVersion();
+    const quint64 followed = std::exchange(followedVersion, version);
+    if (followed == 0 || followed == version)
+        return;
+    QElapsedTimer took;
+    took.start();
+    wrote();
+    tablesMayHaveChanged();
+    // A listener may open or close recordsets while it hears of the change.
+    const auto open = recordsets;
+    for (const auto& w : open) {
+        if (auto rs = w.lock(); rs && rs->mode == EditMode::None)
+            rs->resync(true);
+    }
+    followCostNs = took.nsecsElapsed();
+    followedAt.start();
 }
 
 void Connection::tablesMayHaveChanged()

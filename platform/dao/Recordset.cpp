@@ -406,7 +406,7 @@ void RecordsetImpl::fillSnapshot()
     }
 }
 
-void RecordsetImpl::resync()
+void RecordsetImpl::resync(bool otherWriter)
 {
     if (!conn || !conn->db)
         return;
@@ -432,18 +432,23 @@ void RecordsetImpl::resync()
     loadAllKeys();
     const long size = static_cast<long>(keys.size());
     const long found = had ? positionOf(current) : -1;
+    const bool gone = otherWriter && had && found < 0;
     if (found >= 0)
         pos = found;
+    else if (gone)
+        pos = std::min(oldPos, size);
     else if (had)
         pos = std::min(oldPos, size > 0 ? size - 1 : 0L);
     else
         pos = oldPos < 0 ? -1 : std::min(oldPos, size);
-    currentDeleted = false;
+    currentDeleted = gone;
+    deletedKey = gone ? current : deletedKey;
     if (hasLastModified && positionOf(lastModified) < 0)
         hasLastModified = false;
     if (listener) {
         listener->RowsChanged();
-        listener->RowChanged();
+        if (!gone)
+            listener->RowChanged();
     }
 }
 

@@ -25,7 +25,12 @@ struct RecordsetImpl
     void endRead();
     void detach();
     // After a rollback: the keys and the current row as the file holds them.
-    void resync();
+    // Reads the keys anew after a rollback: the current row stays current
+    // where it still exists, else the row now at its place. `otherWriter`:
+    // another program changed the rows, and the current row it removed is
+    // left deleted, as one this recordset deleted (nothing is moved onto a
+    // row the user did not choose).
+    void resync(bool otherWriter = false);
     void fillSnapshot();
 
     Connection& connection() const;

@@ -625,7 +625,8 @@ TEST_F(AccountTabsTest, ASaveRefusedBesideASecondWriterIsARefusalAndCancelShowsT
 // Another program writes the account, its billing row and a bill while the
 // window shows the account: once the window has waited for the user, the
 // account reached again shows the rows as the file holds them, in the list,
-// on the account and billing tabs and in the bills tab's count.
+// on the account and billing tabs and in the bills tab's count; the list
+// takes the accounts added and deleted there.
 TEST_F(AccountTabsTest, AnAccountReachedAgainShowsWhatAnotherProgramWrote)
 {
     const QString path = MakeBook(SampleAccounts());
@@ -662,6 +663,19 @@ TEST_F(AccountTabsTest, AnAccountReachedAgainShowsWhatAnotherProgramWrote)
     EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), "BAKER, ANNA");
     EXPECT_TRUE(listed().contains("BAKER, ANNA")) << listed().join(" | ").toStdString();
     EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(accounts::TabBillsOut));
+
+    // An account added there comes into the list, one deleted there leaves
+    // it; the account shown stays.
+    RawSql(path, "INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('A150', 'NEW, NED')");
+    RawSql(path, "DELETE FROM LNCUST WHERE AcctNum = 'B200'");
+    testing_support::WaitForTheUser();
+    QStringList names;
+    for (int r = 0; r < list->rowCount(); ++r)
+        names << list->index(r, 0).data().toString().trimmed();
+    EXPECT_EQ(names, QStringList({"BAKER, ANNA", "NEW, NED", "DAVIS, CY"}));
+    EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "A100");
+    SelectRow(1);
+    EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), "NEW, NED");
 }
 
 } // namespace

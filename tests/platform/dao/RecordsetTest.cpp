@@ -393,11 +393,12 @@ TEST_F(DaoRecordset, RequeryRunsTheQueryAgain)
     EXPECT_EQ(rs.AbsolutePosition(), 0);
 }
 
-// A row read earlier is kept for a grid to show it again, but not past
-// another program's commit: once the program has waited for the user (its
-// reads end then), reaching the row again, the same row included, reads what
-// the file holds now.
-TEST_F(DaoRecordset, ARowAnotherProgramChangedIsReadAnewWhenReachedAgain)
+// A recordset follows another program's commits once the program has waited
+// for the user (its reads end then): a row changed there reads anew when it is
+// reached again, the same row included; a row added there is in the
+// recordset; the current row removed there is left deleted. A recordset
+// being edited is left alone.
+TEST_F(DaoRecordset, ARecordsetFollowsAnotherProgramsCommitsBetweenTheUsersActions)
 {
     Recordset rs = ByName(); // ADAMS, O'BRIEN, SMITH
     rs.SetAbsolutePosition(2);
@@ -419,11 +420,28 @@ TEST_F(DaoRecordset, ARowAnotherProgramChangedIsReadAnewWhenReachedAgain)
     EXPECT_EQ(rs.Value("CurrBal").toDouble(), 3000.0);
     EXPECT_EQ(rs.Value("AcctName").toString(), "SMITH, JANE");
 
-    // Deleted by the other program: the row is gone when it is reached.
-    rs.SetAbsolutePosition(0);
+    otherWrites("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('D400', 'DAVIS, DAN')");
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "A100");
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST ORDER BY AcctName;", "AcctNum"),
+              QStringList({"C300", "D400", "B200", "A100"}));
+
+    // The current row removed there is left deleted, as one deleted here:
+    // nothing moves the recordset onto a row the user did not choose.
     otherWrites("DELETE FROM LNCUST WHERE AcctNum = 'A100'");
-    rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(ErrorOf([&] { rs.Value(0); }), errRecordDeleted);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Value("AcctNum").toString(), "B200");
+
+    rs.Edit();
+    rs.Fields("AcctName") = "O'BRIEN, PATRICK";
+    otherWrites("DELETE FROM LNCUST WHERE AcctNum = 'C300'");
+    EXPECT_EQ(rs.GetEditMode(), EditMode::Edit);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    rs.Update();
+    EXPECT_EQ(Column(db, "Select * FROM LNCUST ORDER BY AcctName;", "AcctName"),
+              QStringList({"DAVIS, DAN", "O'BRIEN, PATRICK"}));
 }
 
 TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)

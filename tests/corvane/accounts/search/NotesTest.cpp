@@ -334,6 +334,59 @@ TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
     }
 }
 
+// A note another program deleted while it was being edited: the save is
+// refused saying so, and Cancel shows the notes as the file holds them, with
+// no error and no row left for the deleted note; the note still there and
+// edited is shown as it stands.
+TEST_F(NotesTest, CancelAfterARefusedSaveShowsTheNotesAsTheyStand)
+{
+    OpenBook();
+    QTableView* list = W().List().dbgListing;
+    list->setCurrentIndex(list->model()->index(1, 0));
+    RawSql(path_, u"INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('A-2', '2025-03-01', 'Kept note');"_s);
+    ts::WaitForTheUser();
+    WithNotes([&](frmNotes& n) {
+        ASSERT_EQ(n.NoteCount(), 2);
+        ts::Click(n.cmdEditSave); // the newest: 03/04/2025, "Old note"
+        ts::TypeInto(n.txtNote2, u"Revised"_s);
+        RawSql(path_, u"DELETE FROM Notes WHERE Memo = 'Old note';"_s);
+        ts::WaitForTheUser();
+        {
+            ModalScript refused;
+            refused.MsgBox(u"Data was not saved..."_s,
+                           testing_support::Contains(u"was deleted by another user or program since it was shown"_s),
+                           forms::vbOK);
+            ts::Click(n.cmdEditSave);
+        }
+        {
+            ModalScript drop;
+            drop.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard any changes made?"_s),
+                        forms::vbYes);
+            ts::Click(n.cmdNewCan);
+        }
+        EXPECT_EQ(n.NoteMode, 0);
+        EXPECT_EQ(n.NoteCount(), 1);
+        EXPECT_EQ(n.lblRecCnt->text(), u"1"_s);
+        EXPECT_EQ(n.txtNote2->toPlainText(), u"Kept note"_s);
+
+        // The note left, edited while the other program changes its memo,
+        // then cancelled: shown as it stands.
+        ts::Click(n.cmdEditSave);
+        ts::TypeInto(n.txtNote1, u"03/02/2025"_s);
+        RawSql(path_, u"UPDATE Notes SET Memo = 'Changed elsewhere';"_s);
+        ts::WaitForTheUser();
+        {
+            ModalScript drop;
+            drop.MsgBox(u"Please confirm action..."_s, Exact(u"Do you really want to discard any changes made?"_s),
+                        forms::vbYes);
+            ts::Click(n.cmdNewCan);
+        }
+        EXPECT_EQ(n.txtNote2->toPlainText(), u"Changed elsewhere"_s);
+        EXPECT_EQ(n.txtNote1->text(), u"03/01/2025"_s);
+        ts::Click(n.cmdClose);
+    });
+}
+
 // A note longer than the text box shows (a pasted file) opens at once: the
 // box says it is too long to show here, the list shows its beginning, and
 // nothing of it is lost when its date is edited and saved. A note of the
