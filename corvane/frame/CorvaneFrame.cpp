@@ -758,7 +758,8 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusIn) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w != nullptr && w->window() == this && !Populating) {
+        // The window's own Tag is a flag between its runs, not help.
+        if (w != nullptr && w != this && w->window() == this && !Populating) {
             const QString help = forms::TagHelpText(forms::Tag(w));
             if (!help.isEmpty())
                 SetStatusText(help);

@@ -700,4 +700,21 @@ TEST_F(KeyboardTest, TheStatusLineFollowsTheTabClicked)
     }
 }
 
+
+// The window's own Tag is a flag between its runs ("REPOP": show the account
+// again), never help: the window taking the focus leaves the status line as
+// it stands.
+TEST_F(KeyboardTest, TheWindowsOwnTagNeverShowsInTheStatusLine)
+{
+    OpenBook();
+    SelectAccount("H300");
+    W().SetStatusText("Ready");
+    forms::SetTag(&W(), "REPOP");
+    W().setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &W());
+    EXPECT_EQ(W().StatusText(), "Ready");
+    forms::SetTag(&W(), QString());
+}
+
 } // namespace
