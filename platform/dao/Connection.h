@@ -5,7 +5,6 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Field.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 #include <QString>
@@ -249,9 +248,7 @@ struct Connection
     // every recordset not being edited reads its rows anew (rows added and
     // removed there included), its current row kept where it still exists.
     void followOtherWriters();
-    quint64 followedVersion = 0; // the data version the recordsets last followed
-    QElapsedTimer followedAt;
-    qint64 followCostNs = 0;     // what the last follow took
+    quint64 followedVersion = 0; // the data version the recordsets last followed (0: not looked yet)
     // The open's switch to WAL was refused (another program was reading the
     // file): it is tried again before the first write.
     bool walPending = false;

@@ -492,17 +492,11 @@ void Connection::followOtherWriters()
 {
     if (!db || txDepth > 0)
         return;
-    // While another program commits row after row, a long re-read is not
-    // repeated at every wake of the event loop.
-    if (followedAt.isValid() && followedAt.nsecsElapsed() < 10 * followCostNs)
-        return;
     // The first look only learns where the file stands.
     const quint64 version = dataVersion();
     const quint64 followed = std::exchange(followedVersion, version);
     if (followed == 0 || followed == version)
         return;
-    QElapsedTimer took;
-    took.start();
     wrote();
     tablesMayHaveChanged();
     // A listener may open or close recordsets while it hears of the change.
@@ -511,8 +505,6 @@ void Connection::followOtherWriters()
         if (auto rs = w.lock(); rs && rs->mode == EditMode::None)
             rs->resync(true);
     }
-    followCostNs = took.nsecsElapsed();
-    followedAt.start();
 }
 
 void Connection::tablesMayHaveChanged()
