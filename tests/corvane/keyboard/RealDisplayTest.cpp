@@ -51,6 +51,16 @@ private:
     QString title_, text_;
 };
 
+// The window at the screen's top-left corner, in front and active, as the
+// real keys and clicks of a test need it.
+bool InFrontAtTopLeft(QWidget& w)
+{
+    w.move(0, 0);
+    w.raise();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
 // The real dialogs answer while this lives.
 class RealQuestions
 {
@@ -71,10 +81,7 @@ TEST_F(KeyboardTest, OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion)
         GTEST_SKIP() << "runs on the real display that RealDisplay.SaveClickAfterAQuestion starts";
     RealQuestions real;
     OpenBook();
-    W().move(0, 0);
-    W().raise();
-    W().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    ASSERT_TRUE(InFrontAtTopLeft(W()));
     SelectAccount("F100");
     ShowTabAsUser(TabInfo);
     QTest::qWait(300);
@@ -112,10 +119,7 @@ TEST_F(KeyboardTest, OnARealDisplayTheMaturedPanelStartsTheRenewalByKeys)
         db.Execute("UPDATE BILLING SET NextDue = '2026-03-01', MatyDate = '2026-03-01' WHERE AcctNum = 'H300'");
         db.Close();
     }
-    W().move(0, 0);
-    W().raise();
-    W().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    ASSERT_TRUE(InFrontAtTopLeft(W()));
     SelectAccount("F100");
     SelectAccount("H300");
     ShowTabAsUser(TabInfo);
@@ -144,10 +148,7 @@ TEST_F(KeyboardTest, OnARealDisplayTabReachesTheDateButtonAndSpaceOpensThePicker
         GTEST_SKIP() << "runs on the real display that RealDisplay.DateButtonByKeys starts";
     RealQuestions real;
     OpenBook();
-    W().move(0, 0);
-    W().raise();
-    W().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    ASSERT_TRUE(InFrontAtTopLeft(W()));
     SelectAccount("H300");
     ShowTabAsUser(accounts::TabBillInfo);
     W().Modes().cmdEditSave_Click(accounts::TabBillInfo);
