@@ -6,7 +6,7 @@
 #include "corvane/app/Trace.h"
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/HoldIt.h"
-#include "corvane/engine/WriteService.h"
+#include "corvane/engine/AccountDeletion.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/session/AccountsController.h"

@@ -1,4 +1,4 @@
-#include "corvane/engine/WriteService.h"
+#include "corvane/engine/AccountDeletion.h"
 
 #include "corvane/engine/WriteParts.h"
 #include "corvane/records/Tables.h"
@@ -15,50 +15,126 @@ using namespace write;
 
 namespace {
 
-// How the file (`account`, `links`) differs from what a deletion was asked
-// about: a link first (it says most), then the account's first column that
-// differs. None when they are the same.
-AccountDeleted ChangedSinceShown(const AccountDeletion& request, const Account& account,
-                                 const std::vector<Link>& links)
+// The first difference between rows as the question showed them (`shown`)
+// and as the file holds them, matched by id: a row changed or gone, then a
+// row added; `date` names it.
+template <class Row, class DateOf>
+RowChange RowsChanged(const std::vector<Row>& file, const std::vector<Row>& shown, DateOf dateOf, QDate& date)
 {
+    const auto byId = [](const std::vector<Row>& rows, long long id) {
+        return std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; });
+    };
+    for (const Row& read : shown) {
+        const auto it = byId(file, read.id);
+        if (it == file.end()) {
+            date = dateOf(read);
+            return RowChange::Deleted;
+        }
+        if (!(*it == read)) {
+            date = dateOf(*it);
+            return RowChange::Edited;
+        }
+    }
+    for (const Row& now : file)
+        if (byId(shown, now.id) == shown.end()) {
+            date = dateOf(now);
+            return RowChange::Added;
+        }
+    return RowChange::None;
+}
+
+template <class Row>
+const std::vector<Row>& Shown(const AsRead<std::vector<Row>>& read)
+{
+    static const std::vector<Row> none;
+    return read.isNew() ? none : read.row();
+}
+
+// How one row the question showed (none: the account had none) stands in
+// the file now (none: it has none), weighing the columns from `first` on.
+RowChange RowChanged(const std::optional<QVariantList>& file, const AsRead<QVariantList>& shown, int first)
+{
+    if (!file)
+        return shown.isNew() ? RowChange::None : RowChange::Deleted;
+    if (shown.isNew())
+        return RowChange::Added;
+    return file->mid(first) == shown.row().mid(first) ? RowChange::None : RowChange::Edited;
+}
+
+// The first LNCUST column other than the number and the notes flag (the
+// number names the account on both sides, padded or not; the notes are
+// weighed themselves) where `file` differs from `read`; -1 when none does.
+int FirstOtherColumn(const QVariantList& file, const QVariantList& read)
+{
+    namespace L = CrvnBas::col::LNCUST;
+    for (int c = 0; c < L::Count; ++c)
+        if (c != L::AcctNum && c != L::Notes && file.value(c) != read.value(c))
+            return c;
+    return -1;
+}
+
+// How the file differs from what the deletion was asked about: a link first
+// (it says most), then a bill, the billing row, the account's row, its
+// contact and its notes. None when it is the same.
+AccountDeleted ChangedSinceShown(dao::Database& db, const AccountDeletion& request, const Account& account,
+                                 const std::vector<Link>& links, const std::vector<Bill>& bills)
+{
+    namespace tables = CrvnBas::tables;
     AccountDeleted out;
-    const auto changed = [&](ChangedSinceAsked change, const QDate& date, int column = -1) {
+    out.account = account;
+    const auto changed = [&](DeletionPart part, RowChange change) {
         out.stage = WriteStage::Changed;
-        out.account = account;
+        out.part = part;
         out.change = change;
-        out.failedDate = date;
-        out.column = column;
         return out;
     };
-    const auto byId = [](const std::vector<Link>& chain, long long id) {
-        return std::find_if(chain.begin(), chain.end(), [id](const Link& t) { return t.id == id; });
-    };
-    const std::vector<Link> none;
-    const std::vector<Link>& shown = request.links.isNew() ? none : request.links.row();
-    for (const Link& read : shown) {
-        const auto it = byId(links, read.id);
-        if (it == links.end())
-            return changed(ChangedSinceAsked::DeletedLink, read.tranDate);
-        if (!(*it == read))
-            return changed(ChangedSinceAsked::EditedLink, it->tranDate);
+    if (RowChange c = RowsChanged(links, Shown(request.links), [](const Link& l) { return l.tranDate; },
+                                  out.failedDate);
+        c != RowChange::None)
+        return changed(DeletionPart::Link, c);
+    if (RowChange c = RowsChanged(bills, Shown(request.bills), [](const Bill& b) { return b.billDate; },
+                                  out.failedDate);
+        c != RowChange::None)
+        return changed(DeletionPart::Bill, c);
+    const std::optional<BillingRow> billing = tables::ReadBilling(db, account.acctNum);
+    if (billing != request.billing.optional()) {
+        const RowChange c = !billing ? RowChange::Deleted : request.billing.isNew() ? RowChange::Added
+                                                                                    : RowChange::Edited;
+        return changed(DeletionPart::Billing, c);
     }
-    for (const Link& link : links)
-        if (byId(shown, link.id) == shown.end())
-            return changed(ChangedSinceAsked::NewLink, link.tranDate);
-    if (request.account.isNew())
-        return changed(ChangedSinceAsked::Account, QDate());
-    QVariantList file(CrvnBas::col::LNCUST::Count), read(CrvnBas::col::LNCUST::Count);
-    account.IntoRow(file);
+    if (request.account.isNew() || request.row.isNew())
+        return changed(DeletionPart::Account, RowChange::Edited);
+    QVariantList typed(CrvnBas::col::LNCUST::Count), read(CrvnBas::col::LNCUST::Count);
+    account.IntoRow(typed);
     request.account.row().IntoRow(read);
-    // The number names the account on both sides, padded or not; the notes
-    // flag marks rows the deletion takes whatever they are.
-    for (int c = 0; c < CrvnBas::col::LNCUST::Count; ++c)
-        if (c != CrvnBas::col::LNCUST::AcctNum && c != CrvnBas::col::LNCUST::Notes && file[c] != read[c])
-            return changed(ChangedSinceAsked::Account, QDate(), c);
-    return out;
+    out.column = FirstOtherColumn(typed, read);
+    if (out.column < 0) {
+        const std::optional<QVariantList> row = tables::ReadAccountRow(db, account.acctNum);
+        out.column = row ? FirstOtherColumn(*row, request.row.row()) : -1;
+    }
+    if (out.column >= 0)
+        return changed(DeletionPart::Account, RowChange::Edited);
+    if (RowChange c = RowChanged(tables::ReadContactRow(db, account.acctNum), request.contact, 1);
+        c != RowChange::None)
+        return changed(DeletionPart::Contact, c);
+    if (RowChange c = RowsChanged(ReadNotesOf(db, account.acctNum), Shown(request.notes),
+                                  [](const AccountNoteRow& n) { return n.date.toDate(); }, out.failedDate);
+        c != RowChange::None)
+        return changed(DeletionPart::Note, c);
+    return AccountDeleted();
 }
 
 } // namespace
+
+std::vector<AccountNoteRow> ReadNotesOf(dao::Database& db, const QString& acctNum)
+{
+    std::vector<AccountNoteRow> notes;
+    for (const QVariantList& r : db.ReadRows(QStringLiteral("SELECT rowid, [Date], Memo FROM Notes WHERE AcctNum = ? "
+                                                            "ORDER BY rowid"),
+                                             {acctNum.trimmed()}))
+        notes.push_back({r.value(0).toLongLong(), r.value(1), r.value(2).toString()});
+    return notes;
+}
 
 AccountDeleted DeleteAccount(dao::Database& db, const AccountDeletion& request)
 {
@@ -69,9 +145,10 @@ AccountDeleted DeleteAccount(dao::Database& db, const AccountDeletion& request)
         const Account account = ReadAccountOf(db, request.acctNum);
         const QString& acct = account.acctNum;
         const std::vector<Link> links = tables::ReadChain(db, acct);
-        if (AccountDeleted changed = ChangedSinceShown(request, account, links); changed.stage == WriteStage::Changed)
-            return changed;
         const std::vector<Bill> bills = tables::ReadBills(db, acct);
+        if (AccountDeleted changed = ChangedSinceShown(db, request, account, links, bills);
+            changed.stage == WriteStage::Changed)
+            return changed;
         const int total = int(links.size() + bills.size()) + 2;
         int done = 0;
         const auto step = [&] {

@@ -390,47 +390,7 @@ struct PaidBillsDeletion
 };
 WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request);
 
-// The deletion of an account (refused with the engine's no-current-record
-// error when the file has no account of `acctNum`) with every row it has:
-// its links, billing row, outstanding bills, bill history, last run's bills,
-// notes, contact and the account row, and the STATS stamps: CustTabl, and
-// TranTabl, BillTabl and BoutTabl when the deletion took a row of their
-// tables, dated `stampDay` (invalid: none). All in one transaction: the
-// account goes whole or stays whole. A file without a posting year takes one
-// after the stamps: the date CustTabl holds then (the answer's `postYear`).
-//
-// It deletes the account as the user confirmed it: `account` and `links`
-// are the account and its chain as the question showed them (a new row: none
-// was shown, no link was). When the file holds them otherwise now (a link
-// added, changed or deleted since, or another value in the account: its
-// name, money, dates, rate terms or status), nothing is deleted: stage
-// Changed, the answer saying what changed.
-//
-// `progress` (when set) hears the steps done of all: one a link, one for the
-// billing row (whether the account has one or not), one a bill, one for the
-// account row; the history, the last run's bills and the notes are deleted
-// without a step. The answer's `deleted` counts every row deleted but the
-// contact; its `account` is the account as it was.
-struct AccountDeletion
-{
-    QString acctNum;
-    CrvnBas::AsRead<Account> account;
-    CrvnBas::AsRead<std::vector<Link>> links;
-    int postYear = 0; // the posting year, 0 for none
-    QDate stampDay;
-    std::function<void(int done, int total)> progress;
-};
-// What changed since the deletion was asked.
-enum class ChangedSinceAsked { None, NewLink, EditedLink, DeletedLink, Account };
-struct AccountDeleted : WriteOutcome
-{
-    ChangedSinceAsked change = ChangedSinceAsked::None;
-    // A link's change names the link by its date (`failedDate`); the
-    // account's, the first LNCUST column that differs (-1: no account was
-    // shown).
-    int column = -1;
-};
-AccountDeleted DeleteAccount(dao::Database& db, const AccountDeletion& request);
+// The deletion of an account with every row it has: AccountDeletion.h.
 
 // A link saved from the transaction window: a new link at the end of the
 // chain (the link's id 0), or the chain's link of that id rewritten.

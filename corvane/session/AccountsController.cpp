@@ -256,8 +256,24 @@ std::optional<AccountDeletionEntry> AccountsController::DeletionEntry(dao::Datab
 {
     if (!session.account)
         return std::nullopt;
-    return AccountDeletionEntry{session.account->acctNum.trimmed(), CrvnBas::AsRead<Account>::Of(*session.account),
-                                CrvnBas::AsRead<std::vector<Link>>::Of(session.Links(db))};
+    using CrvnBas::AsRead;
+    const QString acct = session.account->acctNum.trimmed();
+    // What the session does not hold, as the file holds it now: a read left
+    // part way would show it as it stood when that read began.
+    if (db.TransactionDepth() == 0)
+        db.EndReads();
+    const std::optional<QVariantList> row = CrvnBas::tables::ReadAccountRow(db, acct);
+    const std::optional<QVariantList> contact = CrvnBas::tables::ReadContactRow(db, acct);
+    return AccountDeletionEntry{
+        .acctNum = acct,
+        .account = AsRead<Account>::Of(*session.account),
+        .row = row ? AsRead<QVariantList>::Of(*row) : AsRead<QVariantList>::NewRow(),
+        .links = AsRead<std::vector<Link>>::Of(session.Links(db)),
+        .billing = session.billing ? AsRead<BillingRow>::Of(*session.billing) : AsRead<BillingRow>::NewRow(),
+        .bills = AsRead<std::vector<Bill>>::Of(session.bills),
+        .contact = contact ? AsRead<QVariantList>::Of(*contact) : AsRead<QVariantList>::NewRow(),
+        .notes = AsRead<std::vector<engine::AccountNoteRow>>::Of(engine::ReadNotesOf(db, acct)),
+    };
 }
 
 namespace {
@@ -265,14 +281,27 @@ namespace {
 // What changed since the deletion was asked, as the refusal says it.
 QString ChangeText(const engine::AccountDeleted& out)
 {
+    using engine::DeletionPart;
+    using engine::RowChange;
     const QString date = out.failedDate.toString(u"MM/dd/yyyy"_s);
-    switch (out.change) {
-    case engine::ChangedSinceAsked::NewLink:
-        return u"a transaction of "_s + date + u" was added"_s;
-    case engine::ChangedSinceAsked::EditedLink:
-        return u"its transaction of "_s + date + u" was changed"_s;
-    case engine::ChangedSinceAsked::DeletedLink:
-        return u"its transaction of "_s + date + u" was deleted"_s;
+    const auto how = [&](const QString& added, const QString& its) {
+        switch (out.change) {
+        case RowChange::Added: return added + u" was added"_s;
+        case RowChange::Deleted: return its + u" was deleted"_s;
+        default: return its + u" was changed"_s;
+        }
+    };
+    switch (out.part) {
+    case DeletionPart::Link:
+        return how(u"a transaction of "_s + date, u"its transaction of "_s + date);
+    case DeletionPart::Bill:
+        return how(u"an Outstanding Bill of "_s + date, u"its Outstanding Bill of "_s + date);
+    case DeletionPart::Billing:
+        return how(u"a Billing Info record"_s, u"its Billing Info record"_s);
+    case DeletionPart::Contact:
+        return how(u"a contact record"_s, u"its contact record"_s);
+    case DeletionPart::Note:
+        return how(u"a note of "_s + date, u"its note of "_s + date);
     default:
         break;
     }
@@ -289,7 +318,12 @@ engine::AccountDeleted AccountsController::DeleteAccount(dao::Database& db, Acco
     const engine::AccountDeletion request{
         .acctNum = entry.acctNum,
         .account = entry.account,
+        .row = entry.row,
         .links = entry.links,
+        .billing = entry.billing,
+        .bills = entry.bills,
+        .contact = entry.contact,
+        .notes = entry.notes,
         .postYear = session.CurrPostYr,
         .stampDay = stampDay,
         .progress = std::move(progress),

@@ -4,6 +4,7 @@
 // terms shown when the escrow switch changes) rather than from what other
 // tabs' boxes show. The window shows what it answers.
 
+#include "corvane/engine/AccountDeletion.h"
 #include "corvane/engine/AccountSave.h"
 #include "corvane/engine/Payoff.h"
 #include "corvane/engine/WriteService.h"
@@ -75,13 +76,21 @@ struct AccountEntry
     CrvnBas::AsRead<QVariantList> contactRead;
 };
 
-// The account a deletion asks about, as the question shows it: its number,
-// its row and its chain of links as the session holds them.
+// The account a deletion asks about, as the question shows it: its number;
+// its account, chain of links, billing row and outstanding bills as the
+// session holds them (the tabs show those); and its whole LNCUST row, its
+// contact row and its notes as the file held them when the question was
+// asked.
 struct AccountDeletionEntry
 {
     QString acctNum;
     CrvnBas::AsRead<Account> account;
+    CrvnBas::AsRead<QVariantList> row;
     CrvnBas::AsRead<std::vector<Link>> links;
+    CrvnBas::AsRead<BillingRow> billing;
+    CrvnBas::AsRead<std::vector<Bill>> bills;
+    CrvnBas::AsRead<QVariantList> contact;
+    CrvnBas::AsRead<std::vector<engine::AccountNoteRow>> notes;
 };
 
 class AccountsController
@@ -134,17 +143,18 @@ public:
 
     // What a deletion of the session's current account asks about (see
     // AccountDeletionEntry): taken before the question. None without a
-    // current account. Throws dao::Error (the links read for the first time).
+    // current account. Throws dao::Error (the rows the session does not hold
+    // read from the file).
     static std::optional<AccountDeletionEntry> DeletionEntry(dao::Database& db, AccountSession& session);
 
     // The deletion of the account of `entry` with every row it has, in one
     // write of the engine (engine::DeleteAccount), the tables stamped
     // `stampDay` in the session's posting year; `progress` hears the steps.
     // Once written, the session takes the posting year the file holds after
-    // it. When the account or its links changed in the file since the entry
-    // was taken, nothing is deleted (stage Changed): the answer's
-    // description says what changed, and the session holds the account as
-    // the file does now.
+    // it. When any part of the account (its row, links, billing row, bills,
+    // contact or notes) changed in the file since the entry was taken,
+    // nothing is deleted (stage Changed): the answer's description says what
+    // changed, and the session holds the account as the file does now.
     static engine::AccountDeleted DeleteAccount(dao::Database& db, AccountSession& session,
                                                 const AccountDeletionEntry& entry, const QDate& stampDay,
                                                 std::function<void(int done, int total)> progress = {});

@@ -951,22 +951,30 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(contact[col::CONTACT::Addr1].toString(), "2 Oak Ave");
              EXPECT_EQ(contact[col::CONTACT::Phone1].toString(), "555-0199");
          }},
-        // The account's deletion, of the account and links it was asked
-        // about: the balance, a column it does not weigh, a link added or
-        // deleted.
+        // The account's deletion, of every part of the account it was asked
+        // about: the balance, another column of its row, a link or bill
+        // added or deleted; another account's row does not weigh.
         {"account deletion, the balance changed since", nullptr, deleteAccount,
          [](SecondWriterTest& t) {
              ASSERT_TRUE(SaveAccount(t.other_, Stored(t.other_), [](Account& a) { a.currBal = C(9000); }).written);
          },
          Result::Refused, "its Current Principal Balance was changed", nullptr},
-        {"account deletion, a column it does not weigh changed since", nullptr, deleteAccount,
-         [](SecondWriterTest& t) { t.other_.Execute("UPDATE LNCUST SET Maker1 = 'PY2 MAKER1'"); }, Result::Written,
-         nullptr,
+        {"account deletion, another column of its row changed since", nullptr, deleteAccount,
+         [](SecondWriterTest& t) { t.other_.Execute("UPDATE LNCUST SET Maker1 = 'PY2 MAKER1'"); }, Result::Refused,
+         "its Maker 1 was changed", nullptr},
+        {"account deletion, another account added since", nullptr, deleteAccount,
+         [](SecondWriterTest& t) { t.other_.Execute("INSERT INTO LNCUST (AcctNum, AcctName) VALUES ('W2', 'TWO')"); },
+         Result::Written, nullptr,
          [](SecondWriterTest& t) {
-             for (const char* table : {"LNCUST", "LNTRAN", "BILLING", "BILLSOUT"})
+             for (const char* table : {"LNTRAN", "BILLING", "BILLSOUT"})
                  EXPECT_TRUE(t.db_.ReadRows(QStringLiteral("SELECT * FROM ") + QLatin1String(table)).empty())
                      << table;
+             const auto accounts = t.db_.ReadRows("SELECT AcctNum FROM LNCUST");
+             ASSERT_EQ(accounts.size(), 1u);
+             EXPECT_EQ(accounts.front().value(0).toString(), "W2");
          }},
+        {"account deletion, a bill added since", nullptr, deleteAccount, addBill, Result::Refused,
+         "an Outstanding Bill of 07/12/2007 was added", nullptr},
         {"account deletion, a payment since", nullptr, deleteAccount, payBill, Result::Refused,
          "a transaction of 06/15/2007 was added", nullptr},
         {"account deletion, a link deleted since", paid, deleteAccount,

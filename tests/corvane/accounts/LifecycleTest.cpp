@@ -688,10 +688,11 @@ private:
     forms::ModalHandler* previous_;
 };
 
-// While "delete all records" is asked for C300 (0.00, no transactions),
-// another Corvane changes what the user was asked about: Yes deletes
-// nothing, says what changed, and shows the account as it stands; asked
-// again, Yes deletes it with the other's rows.
+// While "delete all records" is asked for C300 (inactive, 0.00, no
+// transactions), another Corvane changes what the user was asked about: Yes
+// deletes nothing, says what changed, leaves every row as the other left it
+// and shows the account as it stands; asked again, Yes deletes it with the
+// other's rows.
 TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
 {
     const struct
@@ -707,13 +708,25 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
          "a transaction of 03/16/2026 was added", 2},
         {"the balance changed", "UPDATE LNCUST SET CurrBal = 500 WHERE AcctNum = 'C300';",
          "its Current Principal Balance was changed", 1},
+        {"a bill added", "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES "
+                         "('C300', '2026-04-01', 12.5, 500);",
+         "an Outstanding Bill of 04/01/2026 was added", 2},
+        {"a billing record added", "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue) VALUES "
+                                   "('C300', 'DAVIS, CY', 'DAVIS, CY', '2026-04-01');",
+         "a Billing Info record was added", 2},
+        {"a note added", "INSERT INTO Notes (AcctNum, \"Date\", Memo) VALUES ('C300', '2026-03-16', 'keep');",
+         "a note of 03/16/2026 was added", 2},
+        {"a contact added", "INSERT INTO CONTACT (AcctNum, Addr1) VALUES ('C300', '9 Oak Ave');",
+         "a contact record was added", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = MakeFullBook();
+        RawSql(path, "UPDATE LNCUST SET ActiveAC = 0 WHERE AcctNum = 'C300';");
         Open(path);
         SelectRow(2);
         ASSERT_EQ(W().Session().CurAcctNum, "C300");
+        std::map<QString, long> written; // C300's rows once the other has written
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
@@ -723,15 +736,22 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
                               "Nothing was deleted. The account is shown as it stands now."),
                         forms::vbOK);
             WriteWhileAsked other([&] {
-                dao::Database db = dao::Database::Open(path);
-                db.ExecuteScript(QString::fromLatin1(c.sql));
+                {
+                    dao::Database db = dao::Database::Open(path);
+                    db.ExecuteScript(QString::fromLatin1(c.sql));
+                }
+                written = Counts("C300");
             });
-            W().Modes().mnuEditCustDelete_Click();
+            W().mnuEditCustDelete->trigger();
+            script.Verify();
         }
         EXPECT_TRUE(W().isEnabled());
         EXPECT_FALSE(HoldIt::IsLoaded());
+        EXPECT_EQ(Counts("C300"), written);
         EXPECT_EQ(Stored("C300", "AcctNum"), QVariant("C300"));
-        EXPECT_EQ(Text(C::CurrBal), "500.00");
+        EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
+        if (QString::fromLatin1(c.sql).contains("CurrBal"))
+            EXPECT_EQ(Text(C::CurrBal), "500.00");
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
@@ -739,9 +759,11 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
                         Exact(QString::number(c.deleted) + (c.deleted == 1 ? " record" : " records") +
                               " deleted.  "),
                         forms::vbOK);
-            W().Modes().mnuEditCustDelete_Click();
+            W().mnuEditCustDelete->trigger();
+            script.Verify();
         }
-        EXPECT_TRUE(Stored("C300", "AcctNum").isNull());
+        for (const auto& [table, n] : Counts("C300"))
+            EXPECT_EQ(n, 0) << table.toStdString();
         Stop();
     }
 }

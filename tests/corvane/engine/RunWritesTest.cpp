@@ -4,6 +4,7 @@
 // (worked by hand below), the STATS stamps in its transaction, and a write
 // that fails anywhere (a refusing trigger, a failing or full disk at each
 // write in turn) leaving the book exactly as it was.
+#include "corvane/engine/AccountDeletion.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
@@ -75,16 +76,24 @@ INSERT INTO BILLPRTD (AcctNum, AcctName, BillDate, BillInt, BillPrin) VALUES ('W
 UPDATE STATS SET CustTabl = NULL, TranTabl = NULL, BillTabl = NULL, BoutTabl = NULL, CurrYear = '2007-01-01';
 )";
 
-// The deletion of `acctNum` as the user is asked about it now: the account
-// and its links as the file holds them (none when it holds no such account).
+// The deletion of `acctNum` as the user is asked about it now: every part of
+// the account as the file holds it (none when it holds no such account).
 AccountDeletion DeletionAsShown(dao::Database& db, const QString& acctNum, int postYear = 0,
                                 const QDate& stampDay = QDate())
 {
     const std::optional<Account> account = tables::ReadAccount(db, acctNum);
+    const std::optional<QVariantList> row = tables::ReadAccountRow(db, acctNum);
+    const std::optional<BillingRow> billing = tables::ReadBilling(db, acctNum);
+    const std::optional<QVariantList> contact = tables::ReadContactRow(db, acctNum);
     return AccountDeletion{
         .acctNum = acctNum,
         .account = account ? AsRead<Account>::Of(*account) : AsRead<Account>::NewRow(),
+        .row = row ? AsRead<QVariantList>::Of(*row) : AsRead<QVariantList>::NewRow(),
         .links = AsRead<std::vector<Link>>::Of(account ? tables::ReadChain(db, acctNum) : std::vector<Link>{}),
+        .billing = billing ? AsRead<BillingRow>::Of(*billing) : AsRead<BillingRow>::NewRow(),
+        .bills = AsRead<std::vector<Bill>>::Of(tables::ReadBills(db, acctNum)),
+        .contact = contact ? AsRead<QVariantList>::Of(*contact) : AsRead<QVariantList>::NewRow(),
+        .notes = AsRead<std::vector<AccountNoteRow>>::Of(ReadNotesOf(db, acctNum)),
         .postYear = postYear,
         .stampDay = stampDay,
         .progress = {},

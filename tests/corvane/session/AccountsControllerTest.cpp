@@ -332,9 +332,11 @@ TEST_F(AccountWrites, ANewAccountIsAddedUnlessAnotherAddedItsNumberFirst)
 }
 
 // The deletion deletes the account as the question showed it (the
-// session's rows: W1 with two links), or, when the other Corvane changed it
-// since (before or while it was asked), nothing: the answer says what
-// changed and the session shows the account as it stands.
+// session's rows: W1 with two links, its billing row and two bills; the file's
+// row, contact and note when it was asked), or, when the other Corvane
+// changed any of them since (before or while it was asked), nothing: the
+// answer says what changed, every row stays as the other left it, and the
+// session shows the account as it stands.
 TEST_F(AccountWrites, DeletionDeletesTheAccountAsItWasAskedAbout)
 {
     struct Case {
@@ -357,29 +359,62 @@ TEST_F(AccountWrites, DeletionDeletesTheAccountAsItWasAskedAbout)
          "its Current Principal Balance was changed"},
         {"the balance changed before the question", "UPDATE LNCUST SET CurrBal = 500", nullptr,
          "its Current Principal Balance was changed"},
+        {"a maker changed", nullptr, "UPDATE LNCUST SET Maker1 = 'PY2 MAKER1'", "its Maker 1 was changed"},
+        {"a bill added", nullptr,
+         "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES ('W1', '2007-08-01', 75, 500)",
+         "an Outstanding Bill of 08/01/2007 was added"},
+        {"a bill added before the question",
+         "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES ('W1', '2007-08-01', 75, 500)", nullptr,
+         "an Outstanding Bill of 08/01/2007 was added"},
+        {"a bill paid in part", nullptr, "UPDATE BILLSOUT SET BillInt = 30 WHERE BillDate = '2007-07-01'",
+         "its Outstanding Bill of 07/01/2007 was changed"},
+        {"a bill paid and deleted", nullptr, "DELETE FROM BILLSOUT WHERE BillDate = '2007-06-01'",
+         "its Outstanding Bill of 06/01/2007 was deleted"},
+        {"the billing row changed", nullptr, "UPDATE BILLING SET PerPymt = 900",
+         "its Billing Info record was changed"},
+        {"the billing row deleted", nullptr, "DELETE FROM BILLING", "its Billing Info record was deleted"},
+        {"the contact changed", nullptr, "UPDATE CONTACT SET Phone1 = '555-0199'", "its contact record was changed"},
+        {"the contact deleted", nullptr, "DELETE FROM CONTACT", "its contact record was deleted"},
+        {"a note added", nullptr, "INSERT INTO Notes (AcctNum, [Date], Memo) VALUES ('W1', '2007-06-18', 'paying')",
+         "a note of 06/18/2007 was added"},
+        {"a note changed", nullptr, "UPDATE Notes SET Memo = 'called twice'", "its note of 05/30/2007 was changed"},
+    };
+    const auto dump = [this] {
+        std::map<QString, std::vector<QVariantList>> rows;
+        for (const char* table : {"LNCUST", "LNTRAN", "BILLING", "BILLSOUT", "CONTACT", "Notes", "STATS"})
+            rows[table] = db_.ReadRows(QStringLiteral("SELECT * FROM ") + table);
+        return rows;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db_.Execute("DELETE FROM LNCUST");
-        db_.Execute("DELETE FROM LNTRAN");
+        for (const char* table : {"LNCUST", "LNTRAN", "BILLING", "BILLSOUT", "CONTACT", "Notes"})
+            db_.Execute(QStringLiteral("DELETE FROM ") + table);
         db_.Execute("UPDATE STATS SET CustTabl = NULL");
         db_.Execute("INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, IntPymt, TranDescr) VALUES "
                     "('2007-05-20', 'W1', '2007-05-20 10:00:00', 10, 'FIRST'), "
                     "('2007-06-01', 'W1', '2007-06-01 10:00:00', 10, 'SECOND')");
+        db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, PerPymt, NextDue) VALUES "
+                    "('W1', 'WORKED, EXAMPLE', 'WORKED, EXAMPLE', 800, '2007-08-01')");
+        db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES "
+                    "('W1', '2007-06-01', 75, 500), ('W1', '2007-07-01', 75, 500)");
+        db_.Execute("INSERT INTO Notes (AcctNum, [Date], Memo) VALUES ('W1', '2007-05-30', 'called')");
         Current("W1");
-        Prepare(false);
+        Prepare(true);
         ASSERT_EQ(session_.Links(db_).size(), 2u);
+        ASSERT_EQ(session_.bills.size(), 2u);
         if (c.before)
             other_.Execute(c.before);
         const std::optional<AccountDeletionEntry> entry = AccountsController::DeletionEntry(db_, session_);
         ASSERT_TRUE(entry.has_value());
         if (c.during)
             other_.Execute(c.during);
+        const auto before = dump();
         const engine::AccountDeleted out = AccountsController::DeleteAccount(db_, session_, *entry, QDate(2007, 6, 20));
         const int accounts = db_.ReadRows("SELECT COUNT(*) FROM LNCUST").front().value(0).toInt();
         if (!c.change) {
             EXPECT_TRUE(out.written) << out.description.toStdString();
-            EXPECT_EQ(out.deleted, 3);
+            // 2 links, the billing row, 2 bills, the note and the account.
+            EXPECT_EQ(out.deleted, 7);
             EXPECT_EQ(accounts, 0);
             continue;
         }
@@ -388,10 +423,11 @@ TEST_F(AccountWrites, DeletionDeletesTheAccountAsItWasAskedAbout)
         EXPECT_EQ(out.description, "The account W1 was changed by another user or program since you were asked to "
                                    "delete it: " + QString::fromLatin1(c.change) +
                                        ".\r\n\r\nNothing was deleted. The account is shown as it stands now.");
-        EXPECT_EQ(accounts, 1);
-        EXPECT_TRUE(Cell("STATS", "CustTabl").isNull());
+        EXPECT_TRUE(dump() == before) << "a row was deleted or written";
         EXPECT_EQ(session_.account, tables::ReadAccount(db_, "W1"));
         EXPECT_EQ(session_.Links(db_), tables::ReadChain(db_, "W1"));
+        EXPECT_EQ(session_.bills, tables::ReadBills(db_, "W1"));
+        EXPECT_EQ(session_.billing, tables::ReadBilling(db_, "W1"));
     }
 }
 
