@@ -146,9 +146,23 @@ bool DataControl::RunValidate(int action)
     return true;
 }
 
+void DataControl::FollowOtherWriters()
+{
+    if (!db_.IsOpen())
+        return;
+    // A file that fails to be read now tells so at the move's own read.
+    try {
+        db_.FollowOtherWriters();
+    } catch (const Error&) {
+    }
+}
+
 bool DataControl::UserMoveTo(long position)
 {
-    if (!enabled_ || !rs_.IsOpen() || position < 0 || position >= rs_.RecordCount())
+    if (!enabled_ || !rs_.IsOpen())
+        return false;
+    FollowOtherWriters();
+    if (!rs_.IsOpen() || position < 0 || position >= rs_.RecordCount())
         return false;
     if (position == rs_.AbsolutePosition())
         return true;
@@ -160,7 +174,10 @@ bool DataControl::UserMoveTo(long position)
 
 bool DataControl::UserMove(DataAction action)
 {
-    if (!enabled_ || !rs_.IsOpen() || rs_.RecordCount() == 0)
+    if (!enabled_ || !rs_.IsOpen())
+        return false;
+    FollowOtherWriters();
+    if (!rs_.IsOpen() || rs_.RecordCount() == 0)
         return false;
     if (!RunValidate(action))
         return false;

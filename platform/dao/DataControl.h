@@ -71,7 +71,11 @@ public:
     void SetPositionCaption();
 
     // Moves made by the user (navigation buttons, the grid): each raises
-    // Validate first, which can cancel the move.
+    // Validate first, which can cancel the move. Each first takes in what
+    // other programs committed since the program last waited for the user
+    // (Database::FollowOtherWriters), as if the program had looked before
+    // the user acted: a row deleted there is gone from the rows the move
+    // counts, and a position is one of the rows the file holds now.
     bool UserMoveTo(long position);
     bool UserMove(DataAction action);
 
@@ -96,6 +100,7 @@ private:
     void RowChanged() override;
     void RowsChanged() override;
     bool RunValidate(int action);
+    void FollowOtherWriters();
     void FillPositionCaption() const;
     void DropRecordset();
 

@@ -926,6 +926,15 @@ void Database::EndReads()
     conn().quiesce();
 }
 
+void Database::FollowOtherWriters()
+{
+    Connection& c = conn();
+    if (c.txDepth > 0)
+        return;
+    c.quiesce();
+    c.followOtherWriters();
+}
+
 std::vector<QVariantList> Database::ReadRows(const QString& sql, const QVariantList& params)
 {
     Connection& c = conn();

@@ -85,6 +85,13 @@ public:
     // one is open, every read of the connection sees the file as it stood
     // when that read began. Writes nothing.
     void EndReads();
+    // Takes in what other programs committed since this connection last
+    // looked, as it does whenever the program waits for the user: the reads
+    // of its recordsets end and, when another program committed since, every
+    // recordset not being edited reads its rows anew (their listeners told),
+    // its current row kept where it still exists and left deleted where it
+    // went. Nothing inside a transaction. Throws dao::Error.
+    void FollowOtherWriters();
 
     QStringList TableNames() const; // user tables, in the order they were created
     QStringList QueryNames() const; // stored queries (views)

@@ -678,5 +678,77 @@ TEST_F(AccountTabsTest, AnAccountReachedAgainShowsWhatAnotherProgramWrote)
     EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), "NEW, NED");
 }
 
+// Another program deletes a row (an account, a transaction, a bill) while the
+// window waits for the user, and the click that wakes the window lands on that
+// very row before the window has looked at the file again. The click finds
+// the row gone, as it would once the window had looked: nothing is said, the
+// list shows the rows the file holds, and the click takes the row now in the
+// place clicked (none past the last row: the current row stays).
+TEST_F(AccountTabsTest, AClickOnARowAnotherProgramJustDeletedFindsItGone)
+{
+    struct Case {
+        const char* name;
+        int tab;
+        const char* sql; // the other program's write
+        int clicked;     // the grid row clicked
+        QStringList left; // the grid's first cells afterwards
+        int current;      // the grid's current row afterwards
+        const char* field; // of the current row afterwards
+        const char* value;
+    };
+    const Case cases[] = {
+        {"an account", accounts::TabInfo, "DELETE FROM LNCUST WHERE AcctNum = 'B200'", 1,
+         {"BAKER, ANN", "DAVIS, CY"}, 1, "AcctName", "DAVIS, CY"},
+        {"the last account", accounts::TabInfo, "DELETE FROM LNCUST WHERE AcctNum = 'C300'", 2,
+         {"BAKER, ANN", "CARTER, BOB"}, 0, "AcctName", "BAKER, ANN"},
+        {"a transaction", accounts::TabTranList, "DELETE FROM LNTRAN WHERE TranDescr = 'two'", 1,
+         {"01/15/2025", "02/01/2026"}, 1, "TranDescr", "three"},
+        {"a bill", accounts::TabBillsOut, "DELETE FROM BILLSOUT WHERE BillDate = '2026-02-01'", 1,
+         {"01/01/2026", "03/01/2026"}, 1, "BillInt", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeBook(SampleAccounts());
+        RawSql(path, "INSERT INTO LNTRAN (TranDate, AcctNum, PostDate, TranDescr) VALUES "
+                     "('2025-01-15', 'A100', '2025-01-15 10:00:00', 'one'),"
+                     "('2025-06-01', 'A100', '2025-06-01 10:00:00', 'two'),"
+                     "('2026-02-01', 'A100', '2026-02-01 10:00:00', 'three');"
+                     "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, MatyDate, PerPymt) VALUES "
+                     "('A100', 'BAKER, ANN', 'BAKER, ANN', '2026-04-01', '2030-01-01', 300);"
+                     "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt) VALUES "
+                     "('A100', '2026-01-01', 10), ('A100', '2026-02-01', 11), ('A100', '2026-03-01', 12);");
+        Open(path);
+        W().show();
+        SelectRow(0);
+        ClickTab(c.tab);
+        QTableView* grid = c.tab == accounts::TabInfo        ? W().List().dbgListing
+                           : c.tab == accounts::TabTranList ? W().TranTabs().dbgTran
+                                                             : W().BillsOut().dbgBOut;
+        const QAbstractItemModel* model = grid->model();
+        ASSERT_GT(model->rowCount(), c.clicked);
+        const QPoint at = grid->visualRect(model->index(c.clicked, 0)).center();
+        testing_support::WaitForTheUser();
+
+        RawSql(path, c.sql);
+        {
+            ModalScript script; // nothing may be asked or said
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            script.Verify();
+        }
+        QStringList cells;
+        for (int r = 0; r < model->rowCount(); ++r)
+            cells << model->index(r, 0).data().toString().trimmed();
+        EXPECT_EQ(cells, c.left);
+        EXPECT_EQ(grid->currentIndex().row(), c.current);
+        const dao::DataControl* control = c.tab == accounts::TabInfo        ? W().dcCust
+                                          : c.tab == accounts::TabTranList ? W().dcTran
+                                                                            : W().dcBillOut;
+        EXPECT_EQ(control->GetRecordset().Value(c.field).toString(), c.value);
+        if (c.tab == accounts::TabInfo)
+            EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), c.value);
+        Stop();
+    }
+}
+
 } // namespace
 

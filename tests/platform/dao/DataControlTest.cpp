@@ -150,6 +150,71 @@ TEST_F(DaoControl, GridFollowsTheControlAndMovesItWhenARowIsPicked)
     EXPECT_EQ(model.rowCount(), 3);
 }
 
+// Another program deletes a row while the program waits for the user, and
+// the user's move comes before the program has looked at the file again (a
+// click on that very row, a navigation button onto it). The move finds the
+// file as it stands, as it would had the program looked first: the row is
+// gone from the grid and from the rows counted, a click takes the row now in
+// the place clicked (none past the last row: the current row stays), and
+// nothing fails. Rows by name: ADAMS (C300), O'BRIEN (B200), SMITH (A100).
+TEST_F(DaoControl, AUsersMoveFindsTheRowsAnotherProgramDeletedJustBefore)
+{
+    struct Case {
+        const char* name;
+        long from;         // the current row before
+        const char* acct;  // deleted by the other program
+        std::function<bool(DataControl&, QTableView&, GridModel&)> move;
+        bool moved;
+        const char* current; // the control's row afterwards
+    };
+    const auto click = [](int row) {
+        return [row](DataControl&, QTableView& view, GridModel& model) {
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(row, 0)).center());
+            return true;
+        };
+    };
+    const Case cases[] = {
+        {"a click on the row deleted", 0, "B200", click(1), true, "A100"},
+        {"a click on the last row, deleted", 0, "A100", click(2), false, "C300"},
+        {"a click on the current row's neighbour, the current row deleted", 1, "B200", click(0), true, "C300"},
+        {"Next onto the row deleted", 0, "B200",
+         [](DataControl& c, QTableView&, GridModel&) { return c.UserMove(actionMoveNext); }, true, "A100"},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QStringLiteral("race%1.mdb").arg(++made);
+        control.Close();
+        MakeFile(file).Close();
+        control.SetDatabaseName(Path(file));
+        control.Refresh();
+        GridModel model(&control);
+        QTableView view;
+        model.Attach(&view);
+        view.resize(400, 300);
+        view.show();
+        control.GetRecordset().SetAbsolutePosition(c.from);
+        ASSERT_EQ(model.rowCount(), 3);
+        testing_support::WaitForTheUser();
+
+        {
+            Database other = Database::Open(Path(file));
+            other.Execute("DELETE FROM LNCUST WHERE AcctNum = ?", {QString::fromLatin1(c.acct)});
+        }
+        QSignalSpy reposition(&control, &DataControl::Reposition);
+        testing_support::ModalScript script; // nothing is said
+        ASSERT_EQ(ErrorOf([&] { c.move(control, view, model); }), 0);
+        script.Verify();
+        EXPECT_EQ(model.rowCount(), 2);
+        EXPECT_EQ(control.GetRecordset().RecordCount(), 2);
+        ASSERT_EQ(ErrorOf([&] { control.GetRecordset().Value("AcctNum"); }), 0);
+        EXPECT_EQ(control.GetRecordset().Value("AcctNum").toString(), c.current);
+        EXPECT_EQ(view.currentIndex().row(), Pos());
+        if (c.moved)
+            EXPECT_GE(reposition.count(), 1);
+    }
+}
+
 // Setting the model on the view again gives the view a new selection model;
 // whichever way the grid was rebound, a click still moves the control and is
 // told, and the control's moves still reach the grid.
