@@ -372,6 +372,8 @@ TEST_F(AccountWrites, DeletionDeletesTheAccountAsItWasAskedAbout)
          "its Outstanding Bill of 06/01/2007 was deleted"},
         {"the billing row changed", nullptr, "UPDATE BILLING SET PerPymt = 900",
          "its Billing Info record was changed"},
+        {"the billing row changed before the question", "UPDATE BILLING SET PerPymt = 900", nullptr,
+         "its Billing Info record was changed"},
         {"the billing row deleted", nullptr, "DELETE FROM BILLING", "its Billing Info record was deleted"},
         {"the contact changed", nullptr, "UPDATE CONTACT SET Phone1 = '555-0199'", "its contact record was changed"},
         {"the contact deleted", nullptr, "DELETE FROM CONTACT", "its contact record was deleted"},
