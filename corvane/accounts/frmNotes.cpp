@@ -7,11 +7,13 @@
 #include "corvane/dialogs/HoldIt.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/ChangedText.h"
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Dialect.h"
 #include "platform/dao/RowId.h"
 #include "platform/dao_ui/GridModel.h"
+#include "platform/forms/EntryRules.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -92,15 +94,16 @@ QString FieldText(const QVariant& value)
 
 // What the window says when the note it shows changed in the file since it
 // was shown, by another user or program: changed in a field the user changed
-// too (an edit), changed at all (a deletion), or deleted.
+// too (an edit: `field`, the caption of its box), changed at all (a
+// deletion), or deleted.
 enum class NoteChange { EditedToo, Changed, Deleted };
-QString NoteChangedText(const QString& date, const QString& acctNum, NoteChange change)
+QString NoteChangedText(const QString& date, const QString& acctNum, NoteChange change,
+                        const QString& field = QString())
 {
     const QString note = u"The note of "_s + date + u" for acct. "_s + acctNum.trimmed();
     switch (change) {
     case NoteChange::EditedToo:
-        return note + u" was changed by another user or program since it was shown, in a field you changed too: "
-                      u"nothing was saved.\r\n\r\nCancel to see it as it stands now, then make your changes again."_s;
+        return session::FieldChangedText(field, u"the note of "_s + date + u" for acct. "_s + acctNum.trimmed());
     case NoteChange::Changed:
         return note + u" was changed by another user or program since it was shown: nothing was deleted."
                       u"\r\n\r\nIt is shown as it stands now; delete it again if it should still go."_s;
@@ -547,7 +550,7 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
             // it (read inside the write's transaction), and a field the user
             // changed that was changed there too stops the save; a note
             // deleted there is not brought back.
-            bool clash = false;
+            int clash = -1;
             bool gone = false;
             {
                 // The note the edit began on, by its row id: the list may
@@ -557,9 +560,10 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
                 const std::optional<QVariantList> file = NoteAsStored(db, editedRow_);
                 gone = !file;
                 for (int c : {1, 2})
-                    clash = clash || (file && (c != 2 || memoTyped) && work[c] != shown[c] && (*file)[c] != shown[c] &&
-                                      (*file)[c] != work[c]);
-                if (!clash && !gone) {
+                    if (clash < 0 && file && (c != 2 || memoTyped) && work[c] != shown[c] &&
+                        (*file)[c] != shown[c] && (*file)[c] != work[c])
+                        clash = c;
+                if (clash < 0 && !gone) {
                     dao::Recordset note = db.OpenRecordset(u"Select * FROM Notes WHERE rowid = ?"_s, {editedRow_});
                     note.Edit();
                     if (work[1] != shown[1])
@@ -574,7 +578,8 @@ bool frmNotes::SaveNotesRec(int savtype, bool showerr, int& errno_)
             // Said once the transaction has ended: no lock waits on the user.
             if (showerr)
                 forms::MsgBox(NoteChangedText(shown[1].toString(), acctNum_,
-                                              gone ? NoteChange::Deleted : NoteChange::EditedToo),
+                                              gone ? NoteChange::Deleted : NoteChange::EditedToo,
+                                              clash == 1 ? forms::FieldName(txtNote1) : forms::FieldName(txtNote2)),
                               forms::vbExclamation, u"Data was not saved..."_s);
             errno_ = 0;
             return false;

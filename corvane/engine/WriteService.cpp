@@ -70,12 +70,13 @@ WriteOutcome Written(const Account& account, std::vector<Link> links)
     return out;
 }
 
-// The place in `chain` of the link `id` names (refused when it is none of them).
-int LinkIndexOf(const std::vector<Link>& chain, long long id)
+// The place in `chain` of the link `id` names; none when it is none of them
+// (another program deleted it since it was read).
+std::optional<int> LinkIndexOf(const std::vector<Link>& chain, long long id)
 {
     const auto it = std::find_if(chain.begin(), chain.end(), [id](const Link& t) { return t.id == id; });
     if (id == 0 || it == chain.end())
-        throw dao::Error::Of(dao::errNoCurrentRecord);
+        return std::nullopt;
     return int(it - chain.begin());
 }
 
@@ -134,19 +135,22 @@ std::optional<Bill> ChosenBillChanged(dao::Database& db, const QString& acctNum,
 // `asRead`) put over the row as the file holds it (`stored`): each column
 // the user changed takes the entered value, every other keeps the file's.
 // None when a column the user changed was changed in the file too, to a
-// value other than the user's.
+// value other than the user's (the first such column in `clash`).
 template <typename R>
-std::optional<R> EnteredOver(const R& stored, const R& asRead, const R& entered, int count)
+std::optional<R> EnteredOver(const R& stored, const R& asRead, const R& entered, int count, int& clash)
 {
     QVariantList file(count), read(count), typed(count);
     stored.IntoRow(file);
     asRead.IntoRow(read);
     entered.IntoRow(typed);
+    clash = -1;
     for (int c = 0; c < count; ++c) {
         if (typed[c] == read[c])
             continue;
-        if (ChangedByBoth(file[c], read[c], typed[c]))
+        if (ChangedByBoth(file[c], read[c], typed[c])) {
+            clash = c;
             return std::nullopt;
+        }
         file[c] = typed[c];
     }
     R merged = R::FromRow(file);
@@ -154,12 +158,24 @@ std::optional<R> EnteredOver(const R& stored, const R& asRead, const R& entered,
 }
 
 // Nothing written: link `index` of the chain (`stored`, as the file holds
-// it) changed since the caller read it, or the chain did around it.
-WriteOutcome LinkChangedSince(const Account& account, int index, const Link& stored)
+// it) changed since the caller read it (in `column`, which the caller
+// changed too), or the chain did around it.
+WriteOutcome LinkChangedSince(const Account& account, int index, const Link& stored, int column = -1)
 {
     WriteOutcome out = ChangedSince(account);
     out.failedLink = index;
     out.failedDate = stored.tranDate;
+    out.changedColumn = column;
+    return out;
+}
+
+// Nothing written: the row the caller read (the link of `date`, the bill,
+// the billing row) is no longer in the file.
+WriteOutcome GoneSince(const Account& account, const QDate& date = QDate())
+{
+    WriteOutcome out = ChangedSince(account);
+    out.rowGone = true;
+    out.failedDate = date;
     return out;
 }
 
@@ -203,22 +219,33 @@ bool SameOwnColumns(const Link& stored, const Link& asRead)
     return true;
 }
 
-std::optional<Link> EditOverStored(const Link& stored, const Link& asRead, const Link& entered)
+// None when it cannot stand: `clash` is the column both changed, or -1 when
+// another writer changed the link's own columns, not one the user changed.
+std::optional<Link> EditOverStored(const Link& stored, const Link& asRead, const Link& entered, int& clash)
 {
     namespace T = CrvnBas::col::LNTRAN;
-    if (!SameOwnColumns(stored, asRead))
+    std::optional<Link> merged = EnteredOver(stored, asRead, LinkEntered(asRead, entered), T::Count, clash);
+    if (!merged || !SameOwnColumns(stored, asRead))
         return std::nullopt;
-    std::optional<Link> merged = EnteredOver(stored, asRead, LinkEntered(asRead, entered), T::Count);
-    if (merged)
-        merged->id = stored.id;
+    merged->id = stored.id;
     return merged;
 }
 
-// A request whose link id and row as read disagree: a rewrite must say what
-// it read, a new row names no stored row.
-void ExpectSameRow(bool asReadIsNew, long long id)
+// Whether `read` (a row's account number as read) names another account than
+// `acctNum`; a row read without one names none.
+bool OfAnotherAccount(const QString& read, const QString& acctNum)
 {
-    if (asReadIsNew != (id == 0))
+    return !read.trimmed().isEmpty() && read.trimmed().compare(acctNum.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+// A request whose row id and row as read disagree is malformed: a rewrite
+// names the row it read, of the account written, a new row names no stored
+// row.
+template <typename R>
+void ExpectSameRow(const AsRead<R>& read, long long id, const QString& acctNum)
+{
+    if (read.isNew() != (id == 0) ||
+        (!read.isNew() && (read.row().id != id || OfAnotherAccount(read.row().acctNum, acctNum))))
         throw dao::Error::Of(dao::errNoCurrentRecord);
 }
 
@@ -802,8 +829,11 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         dao::Transaction tx(db);
         const std::optional<Account> found = ReadAccountOf(db, request.acctNum);
         std::vector<Link> links = CrvnBas::tables::ReadChain(db, request.acctNum);
-        ExpectSameRow(request.asRead.isNew(), request.id);
-        const int index = LinkIndexOf(links, request.id);
+        ExpectSameRow(request.asRead, request.id, request.acctNum);
+        const std::optional<int> found_at = LinkIndexOf(links, request.id);
+        if (!found_at)
+            return GoneSince(*found, request.asRead.row().tranDate);
+        const int index = *found_at;
         // The link the user confirmed, or nothing.
         if (!SameOwnColumns(links[size_t(index)], request.asRead.row()))
             return LinkChangedSince(*found, index, links[size_t(index)]);
@@ -873,7 +903,7 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
     int at = -1;
     try {
         dao::Transaction tx(db);
-        ExpectSameRow(request.asRead.isNew(), request.link.id);
+        ExpectSameRow(request.asRead, request.link.id, request.acctNum);
         const Account account = ReadAccountOf(db, request.acctNum);
         if (request.payBills && request.link.id == 0) {
             if (const std::optional<Bill> changed =
@@ -889,14 +919,19 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request)
         posting.account = account;
         const bool rewrite = request.link.id != 0;
         if (rewrite) {
-            const int index = LinkIndexOf(chain, request.link.id);
+            const std::optional<int> found = LinkIndexOf(chain, request.link.id);
+            if (!found)
+                return GoneSince(account, request.asRead.row().tranDate);
+            const int index = *found;
             at = index;
             posting.edit = true;
             posting.stored = chain[size_t(index)];
             posting.latest = index == int(chain.size()) - 1;
-            const std::optional<Link> merged = EditOverStored(posting.stored, request.asRead.row(), request.link);
+            int clash = -1;
+            const std::optional<Link> merged =
+                EditOverStored(posting.stored, request.asRead.row(), request.link, clash);
             if (!merged)
-                return LinkChangedSince(account, index, posting.stored);
+                return LinkChangedSince(account, index, posting.stored, clash);
             const EditedLink edited = ChainEditedLink(posting.stored, *merged, account.intBasis);
             if (edited.accrualError != 0)
                 return AccrualFailed(edited.accrualError, index, edited.link.tranDate);
@@ -994,18 +1029,35 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
         const Account account = ReadAccountOf(db, request.row.acctNum);
         const std::optional<BillingRow> stored = CrvnBas::tables::ReadBilling(db, account.acctNum);
         const bool add = request.asRead.isNew();
-        if (!add && !stored)
+        // A rewrite names the account's row it read: a row of none, or of
+        // another account, is malformed.
+        if (!add && request.asRead.row().acctNum.trimmed().compare(account.acctNum.trimmed(),
+                                                                     Qt::CaseInsensitive) != 0)
             throw dao::Error::Of(dao::errNoCurrentRecord);
+        if (!add && !stored)
+            return GoneSince(account);
         // Another writer gave the account its billing row since the entry
         // began: the entry was made over none, so it is refused, not added twice.
         if (add && stored)
             return ChangedSince(account);
         BillingRow row = DerivedBilling(request.row, account.escrowAC, request.lateFeesOn);
         if (!add) {
+            int clash = -1;
             const std::optional<BillingRow> merged =
-                EnteredOver(*stored, request.asRead.row(), row, CrvnBas::col::BILLING::Count);
-            if (!merged)
-                return ChangedSince(account);
+                EnteredOver(*stored, request.asRead.row(), row, CrvnBas::col::BILLING::Count, clash);
+            if (!merged) {
+                // A total the rules derive clashes with the value it follows:
+                // the refusal names a box the user typed in when one clashes.
+                BillingRow typed = row;
+                typed.billAmt = request.asRead.row().billAmt;
+                typed.totEscro = request.asRead.row().totEscro;
+                int typedClash = -1;
+                if (!EnteredOver(*stored, request.asRead.row(), typed, CrvnBas::col::BILLING::Count, typedClash))
+                    clash = typedClash;
+                WriteOutcome out = ChangedSince(account);
+                out.changedColumn = clash;
+                return out;
+            }
             row = DerivedBilling(*merged, account.escrowAC, request.lateFeesOn);
         }
         row.acctNum = account.acctNum;
@@ -1029,12 +1081,13 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
 
 namespace {
 
-// The bill a call names among the account's bills (refused when it is none of them).
-const Bill& BillOfId(const std::vector<Bill>& bills, long long id)
+// The bill a call names among the account's bills; none when it is none of
+// them (another program deleted it since it was read).
+std::optional<Bill> BillOfId(const std::vector<Bill>& bills, long long id)
 {
     const auto it = std::find_if(bills.begin(), bills.end(), [id](const Bill& b) { return b.id == id; });
     if (id == 0 || it == bills.end())
-        throw dao::Error::Of(dao::errNoCurrentRecord);
+        return std::nullopt;
     return *it;
 }
 
@@ -1056,13 +1109,16 @@ namespace {
 
 // What a change of one of the account's bills did: the bill written or
 // deleted, and whether (and how) the billing row takes its dues again;
-// `changedSince`: nothing was written, the bill changed since it was read.
+// `changedSince`: nothing was written, the bill changed since it was read
+// (in `column`, which the caller changed too; -1: otherwise), or is `gone`.
 struct BillChange
 {
     Bill bill;
     bool rederive = false;
     bool sumEscrow = false;
     bool changedSince = false;
+    int column = -1;
+    bool gone = false;
 };
 
 // One bill's change (`change` writes it, reading the account as read here
@@ -1076,8 +1132,13 @@ WriteOutcome ChangeBill(dao::Database& db, const QString& acctNum, int postYear,
         dao::Transaction tx(db);
         const Account account = ReadAccountOf(db, acctNum);
         const BillChange done = change(account, stage);
-        if (done.changedSince)
-            return ChangedSince(account);
+        if (done.changedSince) {
+            WriteOutcome out = ChangedSince(account);
+            out.changedColumn = done.column;
+            out.rowGone = done.gone;
+            out.failedDate = done.bill.billDate;
+            return out;
+        }
         std::optional<BillingRow> derived;
         if (done.rederive) {
             stage = WriteStage::Billing;
@@ -1106,14 +1167,18 @@ WriteOutcome SaveBill(dao::Database& db, const BillSave& request)
                           const std::optional<BillingRow> billing =
                               CrvnBas::tables::ReadBilling(db, account.acctNum);
                           Bill bill = request.bill;
-                          ExpectSameRow(request.asRead.isNew(), bill.id);
+                          ExpectSameRow(request.asRead, bill.id, account.acctNum);
                           if (bill.id != 0) {
-                              const Bill stored =
+                              const std::optional<Bill> found =
                                   BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), bill.id);
+                              if (!found)
+                                  return BillChange{request.asRead.row(), false, false, true, -1, true};
+                              const Bill& stored = *found;
+                              int clash = -1;
                               const std::optional<Bill> merged = EnteredOver(
-                                  stored, request.asRead.row(), bill, CrvnBas::col::BILLSOUT::Count);
+                                  stored, request.asRead.row(), bill, CrvnBas::col::BILLSOUT::Count, clash);
                               if (!merged)
-                                  return BillChange{stored, false, false, true};
+                                  return BillChange{stored, false, false, true, clash};
                               bill = *merged;
                               bill.id = stored.id;
                           }
@@ -1136,8 +1201,12 @@ WriteOutcome DeleteBill(dao::Database& db, const BillDeletion& request)
                       [&](const Account& account, WriteStage& stage) {
                           if (request.asRead.isNew())
                               throw dao::Error::Of(dao::errNoCurrentRecord);
-                          const Bill deleted =
+                          ExpectSameRow(request.asRead, request.asRead.row().id, account.acctNum);
+                          const std::optional<Bill> found =
                               BillOfId(CrvnBas::tables::ReadBills(db, account.acctNum), request.asRead.row().id);
+                          if (!found)
+                              return BillChange{request.asRead.row(), false, false, true, -1, true};
+                          const Bill& deleted = *found;
                           // The bill goes as the user confirmed it, or not at all.
                           if (deleted != request.asRead.row())
                               return BillChange{deleted, false, false, true};
@@ -1265,15 +1334,20 @@ WriteOutcome RecalcLinks(dao::Database& db, const LinksRecalc& request)
         ChainRecalc in;
         in.links = CrvnBas::tables::ReadChain(db, request.acctNum);
         const std::vector<Link>& links = in.links;
-        const int from = LinkIndexOf(links, request.first.id);
+        ExpectSameRow(request.asRead, request.first.id, request.acctNum);
+        const std::optional<int> found = LinkIndexOf(links, request.first.id);
+        if (!found)
+            return GoneSince(account, request.asRead.row().tranDate);
+        const int from = *found;
         const AccountTerms terms = TermsOf(account, request.postYear);
         in.from = from;
         // The edited link's own values; the state it starts from is the
         // stored link's, whatever the request's copy says.
-        ExpectSameRow(request.asRead.isNew(), request.first.id);
-        const std::optional<Link> merged = EditOverStored(links[size_t(from)], request.asRead.row(), request.first);
+        int clash = -1;
+        const std::optional<Link> merged =
+            EditOverStored(links[size_t(from)], request.asRead.row(), request.first, clash);
         if (!merged)
-            return LinkChangedSince(account, from, links[size_t(from)]);
+            return LinkChangedSince(account, from, links[size_t(from)], clash);
         in.first = *merged;
         SetPredecessor(in.first, ChainOf(links[size_t(from)]));
         in.first.acctNum = account.acctNum;

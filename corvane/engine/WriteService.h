@@ -52,6 +52,12 @@ struct WriteOutcome
     int postYear = 0;        // SaveLink, DeleteLink, RecalcLinks: the posting year the write used (0: none)
     int deleted = 0;         // DeleteBilling, DeletePaidBills, DeleteAccount: the rows deleted
     int noteError = 0;       // PostLink: the error of a note the file refused (left out with its flag)
+    // Stage Changed, of the row the write names (the link's, the bill's or
+    // the billing row's, as read): the column another writer changed since
+    // and the caller changed too (-1: none, the row changed otherwise), or
+    // the row itself gone from the file since it was read.
+    int changedColumn = -1;
+    bool rowGone = false;
 };
 
 // Whether a value the user changed (`read` to `typed`) was changed in the
@@ -129,8 +135,11 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 
 // Writes name the rows they change by what they are (a link's or a bill's
 // id), never by their place in a list read earlier: another program may have
-// added or deleted rows since. A link or bill that is no longer the
-// account's is refused with the engine's no-current-record error.
+// added or deleted rows since. A link, bill or billing row the caller read
+// that the file no longer holds is a refusal (stage Changed, `rowGone`),
+// nothing written. A request that names a row it did not read (a new row
+// with an id, a row as read without one or with another id) is malformed:
+// stage Read, the engine's no-current-record error.
 
 // Deletes link `id` of the account's chain (posting order): its effect
 // out of the account (RemoveLink: the dates as a replay of the links left
@@ -143,10 +152,10 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 // The deletion removes the link the user confirmed (`asRead`, the link as
 // the tab showed it): when another program changed since any of its dates,
 // amounts, rate terms or description, nothing is deleted (stage Changed;
-// `failedLink` and `failedDate` name the link as it stands). Its predecessor
-// state and accrual are the chain's and may have moved with an earlier link.
-// A new row names no link to delete and is refused as an id of none of the
-// account's links is.
+// `failedLink` and `failedDate` name the link as it stands), nor when it
+// was deleted since (`rowGone`). Its predecessor state and accrual are the
+// chain's and may have moved with an earlier link. A new row names no link
+// to delete and is malformed.
 struct LinkDeletion
 {
     explicit LinkDeletion(AsRead<Link> read) : asRead(std::move(read)) {}
@@ -421,10 +430,10 @@ struct LinkSave
     // the link as the file holds it, as SaveBilling does. Nothing is written
     // (stage Changed; `failedLink` and `failedDate` name the link as it
     // stands) when another program changed since a column the user changed
-    // too, or any of the link's own amounts, dates or rate terms (its
-    // description, predecessor state and accrual are taken as the file holds
-    // them). A new row with a link id, or a row as read with none, is
-    // refused (stage Read, the engine's no-current-record error).
+    // too (`changedColumn`), or any of the link's own amounts, dates or rate
+    // terms (its description, predecessor state and accrual are taken as
+    // the file holds them), or deleted the link (`rowGone`, `failedDate` its
+    // date as read).
     explicit LinkSave(AsRead<Link> read) : asRead(std::move(read)) {}
     AsRead<Link> asRead;
     QString acctNum;
@@ -466,7 +475,8 @@ WriteOutcome SaveLink(dao::Database& db, const LinkSave& request);
 // over the row as the file holds it, and the rules derive the rest from
 // that; a column another program wrote since keeps its value. When a column
 // the user changed was changed in the file too (to another value), nothing
-// is written: stage Changed.
+// is written: stage Changed, `changedColumn` that column; when the row was
+// deleted since, stage Changed and `rowGone`.
 struct BillingSave
 {
     explicit BillingSave(AsRead<BillingRow> read) : asRead(std::move(read)) {}
@@ -479,8 +489,8 @@ struct BillingSave
 WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 
 // The bills tab's save of one bill: added (`bill.id` 0) or rewritten (by id;
-// an id that is none of the account's bills is refused with the engine's
-// no-current-record error), with the account and its billing row as read
+// a bill deleted since it was read is refused, stage Changed and
+// `rowGone`), with the account and its billing row as read
 // inside the transaction: an account that is no escrow account bills no
 // escrow, and a bill of an account whose billing row charges no late fees
 // (or that has none) carries no late fee and no fee date. With `rederive`
@@ -492,9 +502,9 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request);
 // it (the date CustTabl was last stamped). The answer's bill is the bill
 // written, its billing row the row written (none without `rederive`). A
 // rewrite carries the bill as the tab read it (`asRead`) and writes what the
-// user changed over the bill as the file holds it, as SaveBilling does; a
-// new bill carries a new row. A new row with a bill id, or a bill as read
-// with none, is refused (stage Read, the engine's no-current-record error).
+// user changed over the bill as the file holds it, as SaveBilling does (a
+// column both changed: stage Changed, `changedColumn`); a new bill carries
+// a new row.
 struct BillSave
 {
     explicit BillSave(AsRead<Bill> read) : asRead(std::move(read)) {}
@@ -507,8 +517,8 @@ struct BillSave
 WriteOutcome SaveBill(dao::Database& db, const BillSave& request);
 
 // The bills tab's deletion of the bill the user confirmed (`asRead`: as the
-// tab showed it; refused as SaveBill refuses an id that is none of the
-// account's bills, and so is a new row): the bill leaves the file and the
+// tab showed it; a new row is malformed, a bill deleted since is refused as
+// SaveBill refuses it): the bill leaves the file and the
 // account's billing row, when it has one, takes its dues again from the
 // bills left (DuesAfterBillEdit, every bill's escrow summed). A bill the
 // file holds otherwise than as it was shown (another writer paid, charged or
@@ -578,9 +588,9 @@ WriteOutcome NameBilling(dao::Database& db, const BillingName& request);
 // account's basis (Recalculate); the links, the account and the STATS stamps
 // are written together, or nothing is.
 // The link as the tab read it (`asRead`): the edited values are put over
-// the link as the file holds it, or refused, as SaveLink's rewrite does; a
-// new row names no link to recalculate from and is refused (stage Read, the
-// engine's no-current-record error).
+// the link as the file holds it, or refused, as SaveLink's rewrite does
+// (a link deleted since too); a new row names no link to recalculate from
+// and is malformed.
 // `progress` (when set) hears how many of the rewritten links are written.
 // The answer's links are the rewritten ones.
 struct LinksRecalc

@@ -1,6 +1,7 @@
 #include "corvane/session/AccountsController.h"
 
 #include "corvane/engine/Accrual.h"
+#include "corvane/session/ChangedText.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
@@ -166,10 +167,8 @@ void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, c
                           u": nothing was saved.\n\nPlease assign a UNIQUE identifier for this new account."_s;
         return;
     }
-    const QString again = u"\n\nCancel to see it as it stands now, then make your changes again."_s;
     if (out.inContact && out.column < 0) {
-        out.description = u"The contact info of account "_s + acct +
-                          u" was deleted by another user or program since it was shown: nothing was saved."_s + again;
+        out.description = RowDeletedText(u"the contact info of account "_s + acct);
         return;
     }
     QString field = out.inContact ? entry.contactBoxes.value(out.column).trimmed() : CaptionOf(out.column);
@@ -181,10 +180,7 @@ void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, c
         NameTheChangedAccount(out, acct);
         return;
     }
-    out.description = u"The field \""_s + field + u"\" of account "_s + acct +
-                      u" was changed by another user or program since it was shown, and you changed it too: "
-                      u"nothing was saved."_s +
-                      again;
+    out.description = FieldChangedText(field, u"account "_s + acct);
 }
 
 } // namespace

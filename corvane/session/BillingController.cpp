@@ -1,6 +1,7 @@
 #include "corvane/session/BillingController.h"
 
 #include "corvane/records/Tables.h"
+#include "corvane/session/ChangedText.h"
 #include "platform/dao/Error.h"
 #include "platform/runtime/Runtime.h"
 
@@ -40,16 +41,77 @@ BillingRefusal BelowZero(const Entered<Cents>& e)
     return BillingRefusal{e.box, u"Data was not saved..."_s, NotAccepted(e.box, kBelowZeroWhy).message};
 }
 
-// A save the write refused because `row` changed in the file since the tab
-// read it, in a field the user changed too: said naming the row.
-std::variant<BillingRefusal, engine::WriteOutcome> ChangedSince(const engine::WriteOutcome& out, const QString& row)
+// The captions the billing tab shows for the boxes of the billing row's columns.
+QString BillingCaption(int column)
+{
+    namespace B = CrvnBas::col::BILLING;
+    switch (column) {
+    case B::BillName: return u"Name"_s;
+    case B::Addr1: return u"Address 1"_s;
+    case B::Addr2: return u"Address 2"_s;
+    case B::CityStZip: return u"City, St Zip"_s;
+    case B::BillFreq: return u"Payment Frequency"_s;
+    case B::DueDate: return u"Normal Pymt. Date"_s;
+    case B::MatyDate: return u"Maturity Date"_s;
+    case B::IntOnly: return u"Bill Interest ONLY"_s;
+    case B::BillAmt: return u"Billed Amount"_s;
+    case B::InclInt: return u"Billed Amt includes interest"_s;
+    case B::NextDue: return u"Next Payment Due"_s;
+    case B::LastDue: return u"Oldest Payment Due"_s;
+    case B::SchdBal: return u"Scheduled Principal Bal"_s;
+    case B::IntDue: return u"Billed Interest Due"_s;
+    case B::PrinDue: return u"Billed Principal Due"_s;
+    case B::OtherDue: return u"Billed Other Due"_s;
+    case B::LtFeeDue: return u"Total Late Fees Due"_s;
+    case B::ChgLtFees: return u"Charge Late Fees for delinquent payments"_s;
+    case B::PerPymt: return u"Periodic pymt"_s;
+    case B::InsEscro: return u"Insurance escrow"_s;
+    case B::TaxEscro: return u"Tax escrow"_s;
+    case B::OthEscro: return u"Other escrow"_s;
+    case B::TotEscro: return u"Total escrow"_s;
+    case B::EscroDue: return u"Billed Escrow Due"_s;
+    default: return QString();
+    }
+}
+
+// The captions the bills tab shows for the boxes of a bill's columns.
+QString BillCaption(int column)
+{
+    namespace O = CrvnBas::col::BILLSOUT;
+    switch (column) {
+    case O::BillDate: return u"Bill Due Date"_s;
+    case O::BillInt: return u"Billed Interest for pymt. period"_s;
+    case O::BillPrin: return u"Billed Principal for pymt. period"_s;
+    case O::BillOther: return u"Billed Other for pymt. period"_s;
+    case O::LtFeeDate: return u"Late fee due as of"_s;
+    case O::LtFeeAmt: return u"Late fee amount due"_s;
+    case O::BillEscr: return u"Billed Escrow for pymt. period"_s;
+    default: return QString();
+    }
+}
+
+// A save the write refused because `row` (as it follows "of") changed in
+// the file since the tab read it: said naming the field both changed (by
+// its caption, `caption`), or the row gone.
+std::variant<BillingRefusal, engine::WriteOutcome> ChangedSince(const engine::WriteOutcome& out, const QString& row,
+                                                                QString (*caption)(int))
 {
     if (out.stage != engine::WriteStage::Changed)
         return out;
-    return BillingRefusal{QString(), u"Data was not saved..."_s,
-                          row + u" was changed by another user or program since it was shown, in a field you "
-                                u"changed too: nothing was saved.\n\nCancel to see it as it stands now, then make "
-                                u"your changes again."_s};
+    QString message;
+    const QString field = out.changedColumn >= 0 ? caption(out.changedColumn) : QString();
+    if (out.rowGone) {
+        message = RowDeletedText(row);
+    } else if (!field.isEmpty()) {
+        message = FieldChangedText(field, row);
+    } else {
+        QString subject = row;
+        subject[0] = subject[0].toUpper();
+        message = subject + u" was changed by another user or program since it was shown, in a field you changed "
+                            u"too: nothing was saved."_s +
+                  AgainLine();
+    }
+    return BillingRefusal{QString(), u"Data was not saved..."_s, message};
 }
 
 } // namespace
@@ -170,7 +232,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
                               u"The Billing Info record of acct. "_s + b.acctNum.trimmed() +
                                   u" was added by another user or program since you began this one: nothing was "
                                   u"saved.\n\nCancel to see it as it stands now, then make your changes to it."_s};
-    return ChangedSince(out, u"The Billing Info record of acct. "_s + b.acctNum.trimmed());
+    return ChangedSince(out, u"the Billing Info record of acct. "_s + b.acctNum.trimmed(), BillingCaption);
 }
 
 std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entry) const
@@ -223,8 +285,10 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
         session_.TakeWrite(db_, b.acctNum, out);
     ReadAgainIfChanged(out, b.acctNum);
     const QDate shown = entry.asRead.isNew() ? b.billDate : entry.asRead.row().billDate;
-    return ChangedSince(out, u"The Outstanding Bill of "_s + rt::Format(shown, u"mm/dd/yyyy") + u" for acct. "_s +
-                                 b.acctNum.trimmed());
+    return ChangedSince(out,
+                        u"the Outstanding Bill of "_s + rt::Format(shown, u"mm/dd/yyyy") + u" for acct. "_s +
+                            b.acctNum.trimmed(),
+                        BillCaption);
 }
 
 void BillingController::ReadAgainIfChanged(const engine::WriteOutcome& out, const QString& acctNum)
@@ -279,11 +343,16 @@ engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& to
     engine::WriteOutcome out = engine::DeleteBill(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
-    if (out.stage == engine::WriteStage::Changed)
-        out.description = u"The Outstanding Bill of "_s + rt::Format(shown->billDate, u"mm/dd/yyyy") +
-                          u" for acct. "_s + request.acctNum.trimmed() +
-                          u" was changed by another user or program since it was shown: nothing was deleted."
-                          u"\n\nIt is shown as it stands now; delete it again if it should still go."_s;
+    if (out.stage == engine::WriteStage::Changed) {
+        const QString bill = u"The Outstanding Bill of "_s + rt::Format(shown->billDate, u"mm/dd/yyyy") +
+                             u" for acct. "_s + request.acctNum.trimmed();
+        out.description = out.rowGone ? bill + u" was deleted by another user or program since it was shown: "
+                                               u"there is nothing left to delete.\n\nThe bills are shown as they "
+                                               u"stand now."_s
+                                      : bill + u" was changed by another user or program since it was shown: "
+                                               u"nothing was deleted.\n\nIt is shown as it stands now; delete it "
+                                               u"again if it should still go."_s;
+    }
     ReadAgainIfChanged(out, request.acctNum);
     return out;
 }

@@ -3,6 +3,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/Recalc.h"
 #include "corvane/records/Tables.h"
+#include "corvane/session/ChangedText.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Error.h"
 
@@ -67,8 +68,38 @@ Refusal NotAccepted(const QString& box, const QString& why)
                      u".\n\nCorrect it (or type it again) and save once more."_s};
 }
 
+namespace {
+
+// The captions the transaction detail tab shows for the boxes of a link's columns.
+QString LinkCaption(int column)
+{
+    namespace T = CrvnBas::col::LNTRAN;
+    switch (column) {
+    case T::TranDate: return u"Effective Date"_s;
+    case T::IntPymt: return u"Interest Payment(+) / Charge(-)"_s;
+    case T::PrinPymt: return u"Principal Payment(+) / Charge(-)"_s;
+    case T::LtFeePymt: return u"Late Fee Pymt(+) / Charge(-)"_s;
+    case T::OtherPymt: return u"Other Payment(+) / Charge(-)"_s;
+    case T::TranDescr: return u"Transaction Description"_s;
+    case T::TranRate: return u"Transaction Rate"_s;
+    case T::EscroPmt: return u"Pymt to(+) / from(-) Escrow Acct"_s;
+    case T::PostDate: return u"Posting Date"_s;
+    case T::FloatIndx: return u"Transaction Rate floating with Base Index +/-"_s;
+    case T::NoFloat: return u"Use FIXED rate for this Transaction"_s;
+    default: return QString();
+    }
+}
+
+} // namespace
+
 QString LinkChangedText(const engine::WriteOutcome& out, const QString& acctNum)
 {
+    const QString link =
+        u"the Transaction of "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u" for acct. "_s + acctNum.trimmed();
+    if (out.rowGone)
+        return RowDeletedText(link);
+    if (const QString field = out.changedColumn >= 0 ? LinkCaption(out.changedColumn) : QString(); !field.isEmpty())
+        return FieldChangedText(field, link);
     return u"The Transaction of "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u" for acct. "_s +
            acctNum.trimmed() +
            u", or the Transactions after it, were changed by another user or program since it was shown: nothing "
@@ -183,6 +214,8 @@ engine::WriteOutcome TransactionController::Save(engine::LinkSave request, const
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
     SayChosenBillChanged(out, session_, db_, request.acctNum);
+    if (out.stage == engine::WriteStage::Changed && !out.bill)
+        out.description = LinkChangedText(out, request.acctNum);
     return out;
 }
 
@@ -203,10 +236,12 @@ engine::WriteOutcome TransactionController::Delete(const CrvnBas::Link& shown, c
     request.baseRate = baseRate;
     request.stampDay = today;
     engine::WriteOutcome out = engine::DeleteLink(db_, request);
-    if (out.written)
+    if (out.written) {
         session_.TakeWrite(db_, request.acctNum, out);
-    else if (out.stage == engine::WriteStage::Changed)
+    } else if (out.stage == engine::WriteStage::Changed) {
+        out.description = LinkChangedText(out, request.acctNum);
         ReadAgain(session_, db_, request.acctNum);
+    }
     return out;
 }
 
@@ -231,6 +266,8 @@ engine::WriteOutcome TransactionController::Recalc(const engine::LinksRecalc& re
     engine::WriteOutcome out = engine::RecalcLinks(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    else if (out.stage == engine::WriteStage::Changed)
+        out.description = LinkChangedText(out, request.acctNum);
     return out;
 }
 

@@ -114,8 +114,10 @@ Refusal NotAccepted(const Entered<T>& entered)
     return NotAccepted(entered.box, entered.why);
 }
 // What the user reads when a write of link edits was refused (stage
-// Changed) because the link of `out` or the chain after it changed in the
-// file since the tab showed it: the link named by its date and account.
+// Changed) because the link of `out` changed in the file since the tab
+// showed it: the link named by its date and account, with the field both
+// changed (by the detail tab's caption for its box) or its deletion, else
+// the link or the chain after it changed.
 QString LinkChangedText(const engine::WriteOutcome& out, const QString& acctNum);
 
 // The book's settings for a payment's pass over the bills.
@@ -165,7 +167,8 @@ public:
     // Writes `request` (SaveLink: the whole save in one transaction) and,
     // once written, reads the account's rows into the session again; a file
     // that had no posting year gives the session the one the save took; a
-    // save refused for a chosen bill that changed is said (SayChosenBillChanged).
+    // save refused for a chosen bill that changed is said (SayChosenBillChanged),
+    // one refused for the link itself too (LinkChangedText).
     // A new link is stamped `now`, the moment of the write (the write puts it
     // after every link the file holds then).
     engine::WriteOutcome Save(engine::LinkSave request, const QDateTime& now);
@@ -181,8 +184,8 @@ public:
     // posting year the session's, the STATS stamps of `today` and `baseRate`
     // (the base rate in force, when one is recorded) for a floating account,
     // all in one write; refused (stage Changed) when another program changed
-    // the link since. Once written, or refused so, the session reads the
-    // account's rows again. Without a current account nothing is written
+    // the link since, or deleted it (said: LinkChangedText). Once written, or
+    // refused so, the session reads the account's rows again. Without a current account nothing is written
     // (stage Read, error 3021).
     engine::WriteOutcome Delete(const CrvnBas::Link& shown, const QDate& today, std::optional<double> baseRate);
 
@@ -196,7 +199,7 @@ public:
                                                      const CrvnBas::Link& edited, double newSpread,
                                                      const QDate& today);
     // Writes `request` (RecalcLinks: all of it or nothing); once written the
-    // session takes the write.
+    // session takes the write; a refusal is said (LinkChangedText).
     engine::WriteOutcome Recalc(const engine::LinksRecalc& request);
 
     // Where a payment's link starts (Autopost's interest due and the date it

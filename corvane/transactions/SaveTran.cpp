@@ -350,12 +350,13 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         if (out.written)
             break;
         if (out.stage == WriteStage::Changed) {
-            // A chosen bill that changed is said by the controller; else the link or its chain changed.
-            if (!out.bill)
-                out.description = session::LinkChangedText(out, request.acctNum);
+            // Said by the controller: a chosen bill that changed, else the link or its chain.
             ShowNotWritten(out);
             if (!out.bill)
                 ShowLinkAsItStands(request.link.id);
+            else
+                // The bills are chosen again from the first paid box on.
+                forms::RestoreFocus(txtTran(T::IntPymt));
             result = tabstrip::SaveResult::Refused;
             return;
         }

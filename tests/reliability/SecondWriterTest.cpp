@@ -449,6 +449,22 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
             ASSERT_TRUE(engine::RecalcLinks(t.other_, recalc).written);
         };
     };
+    // The other Corvane deletes the account's first link, or its bill, as
+    // the tabs delete them.
+    const auto deletesLink = [](SecondWriterTest& t) {
+        const Link first = tables::ReadChain(t.other_, kAcct).front();
+        engine::LinkDeletion deletion{AsRead<Link>::Of(first)};
+        deletion.acctNum = kAcct;
+        deletion.id = first.id;
+        deletion.postYear = 2007;
+        ASSERT_TRUE(engine::DeleteLink(t.other_, deletion).written);
+    };
+    const auto deletesBill = [](SecondWriterTest& t) {
+        engine::BillDeletion deletion{AsRead<Bill>::Of(TheBill(t.other_))};
+        deletion.acctNum = kAcct;
+        deletion.postYear = 2007;
+        ASSERT_TRUE(engine::DeleteBill(t.other_, deletion).written);
+    };
     const auto paidTwice = [](dao::Database& db) {
         Pay(db, kJun15, 75, 400);
         Pay(db, kJul1, 10, 0);
@@ -795,7 +811,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              save.row.perPymt = C(480);
              ASSERT_TRUE(engine::SaveBilling(t.other_, save).written);
          },
-         Result::Refused, "was changed by another user", nullptr},
+         Result::Refused, "The field \"Periodic pymt\" of the Billing Info record of acct. W1 was changed", nullptr},
         {"bills tab save, a payment since", nullptr,
          [](SecondWriterTest& t) -> Write {
              BillEntry entry = TabEntry(TheBill(t.db_));
@@ -816,7 +832,10 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              entry.billPrin.value = C(300);
              return [&t, entry] { return Of(BillingController(t.Session(), t.db_).SaveBill(entry, true, kJun20)); };
          },
-         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 0, 150); }, Result::Refused, "06/12/2007", nullptr},
+         [](SecondWriterTest& t) { Pay(t.other_, kJun15, 0, 150); }, Result::Refused,
+         "The field \"Billed Principal for pymt. period\" of the Outstanding Bill of 06/12/2007 for acct. W1 was "
+         "changed",
+         nullptr},
         {"Bill Post, the chosen bill paid since", nullptr,
          [](SecondWriterTest& t) -> Write {
              TransactionController transactions(t.Session(), t.db_);
@@ -1048,7 +1067,11 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [](SecondWriterTest& t) { EXPECT_EQ(tables::ReadChain(t.db_, kAcct).size(), 2u); }},
         // ---- The edit of the payment of 06/15, its interest 75.00 made 80.00 ----
         {"link edit, the same column changed since", paid, linkEdit,
-         edits([](Link& l) { l.intPymt = C(70); }), Result::Refused, nullptr, nullptr},
+         edits([](Link& l) { l.intPymt = C(70); }), Result::Refused,
+         "The field \"Interest Payment(+) / Charge(-)\" of the Transaction of 06/15/2007 for acct. W1 was changed",
+         nullptr},
+        {"link edit, the link deleted since", paid, linkEdit, deletesLink, Result::Refused,
+         "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program", nullptr},
         {"link edit, another column changed since", paid, linkEdit,
          edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }),
          Result::Written, nullptr,
@@ -1064,6 +1087,8 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         {"link deletion, another column changed since", paid, linkDeletion,
          edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
          [](SecondWriterTest& t) { EXPECT_TRUE(tables::ReadChain(t.db_, kAcct).empty()); }},
+        {"link deletion, the link deleted since", paid, linkDeletion, deletesLink, Result::Refused,
+         "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program", nullptr},
         {"link deletion, a later link added since", paid, linkDeletion, payLater, Result::Written, nullptr,
          [](SecondWriterTest& t) {
              const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
@@ -1072,7 +1097,11 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          }},
         // ---- The recalculation from the payment of 06/15, its principal 400.00 made 450.00 ----
         {"recalculation, the same column changed since", paidTwice, recalculation,
-         edits([](Link& l) { l.prinPymt = C(420); }), Result::Refused, nullptr, nullptr},
+         edits([](Link& l) { l.prinPymt = C(420); }), Result::Refused,
+         "The field \"Principal Payment(+) / Charge(-)\" of the Transaction of 06/15/2007 for acct. W1 was changed",
+         nullptr},
+        {"recalculation, the link deleted since", paidTwice, recalculation, deletesLink, Result::Refused,
+         "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program", nullptr},
         {"recalculation, another column changed since", paidTwice, recalculation,
          edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
          [](SecondWriterTest& t) {
@@ -1096,6 +1125,8 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(b.perPymt, C(500));
              EXPECT_EQ(b.billName, QStringLiteral("THEIRS"));
          }},
+        {"billing tab save, the billing row deleted since", nullptr, billingTab, sql("DELETE FROM BILLING"),
+         Result::Refused, "The Billing Info record of acct. W1 was deleted by another user or program", nullptr},
         {"billing tab save, a bill added since", nullptr, billingTab, addBill, Result::Written, nullptr,
          [](SecondWriterTest& t) {
              const BillingRow b = *tables::ReadBilling(t.db_, kAcct);
@@ -1110,6 +1141,8 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(b.billOther, C(10));
              EXPECT_EQ(b.ltFeeAmt, C(15));
          }},
+        {"bills tab save, the bill deleted since", nullptr, billsTab, deletesBill, Result::Refused,
+         "The Outstanding Bill of 06/12/2007 for acct. W1 was deleted by another user or program", nullptr},
         {"bills tab save, a bill added since", nullptr, billsTab, addBill, Result::Written, nullptr,
          [](SecondWriterTest& t) {
              EXPECT_EQ(TheBill(t.db_).billOther, C(10));
@@ -1210,7 +1243,8 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(Stored(t.db_).currBal, C(9600));
          }},
         // ---- The notes window: its note of 06/01, its text made "MINE" ----
-        {"note edit, the same note's text changed since", withNote, noteWrite(typeMemo, false, "The note of 06/01/2007"),
+        {"note edit, the same note's text changed since", withNote,
+         noteWrite(typeMemo, false, "The field \"Note/Reminder/Comment\" of the note of 06/01/2007 for acct. W1"),
          sql("UPDATE Notes SET Memo = 'THEIRS'"), Result::Refused, "changed by another user",
          [=](SecondWriterTest& t) { EXPECT_EQ(notesHeld(t), QStringList{"2007-06-01|THEIRS"}); }},
         {"note edit, its date changed since", withNote, noteWrite(typeMemo, false, nullptr),
@@ -1249,6 +1283,8 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
              EXPECT_EQ(b.billName, QStringLiteral("THEIRS"));
              EXPECT_EQ(b.prinDue, C(0));
          }},
+        {"bill deletion, the bill deleted since", nullptr, billDeletion, deletesBill, Result::Refused,
+         "The Outstanding Bill of 06/12/2007 for acct. W1 was deleted by another user or program", nullptr},
         {"bill deletion, a bill added since", nullptr, billDeletion, addBill, Result::Written, nullptr,
          [](SecondWriterTest& t) {
              const std::vector<Bill> left = tables::ReadBills(t.db_, kAcct);

@@ -7,6 +7,7 @@
 #include "corvane/billing/BillRuns.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
+#include "platform/forms/EntryRules.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -129,25 +130,39 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
 }
 
 // Another program posts a payment (IntDue 75.00 and PrinDue 300.00 down to
-// 0.00) while the tab is in edit mode. Save writes what the user changed
-// over the row as it stands: a new mailing name keeps 0.00 and 0.00 (not
-// the 75.00 and 300.00 the tab read); a new principal due, a field the
-// other program changed too, is refused naming the row, and nothing is
-// written.
+// 0.00), or deletes the row, while the tab is in edit mode. Save writes what
+// the user changed over the row as it stands: a new mailing name keeps 0.00
+// and 0.00 (not the 75.00 and 300.00 the tab read); a new principal due, a
+// field the other program changed too, is refused naming the field by its
+// box, and a row deleted since is refused saying so; nothing is written, the
+// refusal is no error (the exclamation icon), and Cancel shows the file as it
+// stands.
 TEST_F(BillingTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
 {
+    const QString again = "\n\nCancel to see it as it stands now, then make your changes again.";
+    const char* const paid = "UPDATE BILLING SET IntDue = 0, PrinDue = 0 WHERE AcctNum = 'C300'";
     const struct
     {
         const char* name;
         int box;           // the box the user changes
         const char* typed;
-        bool refused;
+        const char* other;
+        QString refusal;   // empty: written
     } cases[] = {
-        {"mailing name", B::BillName, "CY DAVIS", false},
-        {"principal due", B::PrinDue, "250", true},
+        {"mailing name", B::BillName, "CY DAVIS", paid, {}},
+        {"principal due", B::PrinDue, "250", paid,
+         "The field \"Billed Principal Due\" of the Billing Info record of acct. C300 was changed by another user "
+         "or program since it was shown, and you changed it too: nothing was saved." +
+             again},
+        {"the row deleted", B::BillName, "CY DAVIS", "DELETE FROM BILLING WHERE AcctNum = 'C300'",
+         "The Billing Info record of acct. C300 was deleted by another user or program since it was shown: "
+         "nothing was saved." +
+             again},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool refused = !c.refusal.isEmpty();
+        const bool gone = QString(c.other).startsWith("DELETE");
         const QString path = MakeBook(SampleAccounts());
         AddBilling(path, "C300",
                    {{"PerPymt", 200.0}, {"IntDue", 75.0}, {"PrinDue", 300.0}, {"SchdBal", 1000.0},
@@ -157,34 +172,49 @@ TEST_F(BillingTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
         ShowTab(4);
         W().Modes().cmdEditSave_Click(4);
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+        if (c.box == B::PrinDue) {
+            // The caption the message names is the one the tab shows.
+            ASSERT_TRUE(c.refusal.contains("\"" + forms::FieldName(W().BillInfo().txtBInfo(c.box)) + "\""));
+        }
         TypeInto(W().BillInfo().txtBInfo(c.box), c.typed);
         Focus(W().BillInfo().txtBInfo(B::OtherDue));
-        RawSql(path, "UPDATE BILLING SET IntDue = 0, PrinDue = 0 WHERE AcctNum = 'C300'");
+        RawSql(path, c.other);
         {
             ModalScript script;
-            if (c.refused)
-                script.MsgBox("Data was not saved...",
-                              Exact("The Billing Info record of acct. C300 was changed by another user or program "
-                                    "since it was shown, in a field you changed too: nothing was saved.\n\nCancel "
-                                    "to see it as it stands now, then make your changes again."),
-                              forms::vbOK);
+            if (refused)
+                script.MsgBox("Data was not saved...", Exact(c.refusal), forms::vbOK);
             testing_support::Click(W().cmdEditSave[4]);
+            script.Verify();
+            if (refused) {
+                ASSERT_FALSE(script.asked().empty());
+                EXPECT_EQ(script.asked().back().style & 0x70, int(forms::vbExclamation));
+            }
         }
-        EXPECT_EQ(Mode(), c.refused ? CrvnBas::RecModeEdit : CrvnBas::RecModeView);
-        EXPECT_EQ(Query("SELECT BillName FROM BILLING WHERE AcctNum = 'C300'").toString(),
-                  c.refused ? "C300 MAIL" : "CY DAVIS");
-        EXPECT_DOUBLE_EQ(Query("SELECT IntDue FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
-        EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
-        EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 1000.0);
-        if (c.refused) {
+        EXPECT_EQ(Mode(), refused ? CrvnBas::RecModeEdit : CrvnBas::RecModeView);
+        if (gone) {
+            EXPECT_EQ(Count("BILLING", "AcctNum = 'C300'"), 0);
+        } else {
+            EXPECT_EQ(Query("SELECT BillName FROM BILLING WHERE AcctNum = 'C300'").toString(),
+                      refused ? "C300 MAIL" : "CY DAVIS");
+            EXPECT_DOUBLE_EQ(Query("SELECT IntDue FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
+            EXPECT_DOUBLE_EQ(Query("SELECT PrinDue FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 0.0);
+            EXPECT_DOUBLE_EQ(Query("SELECT SchdBal FROM BILLING WHERE AcctNum = 'C300'").toDouble(), 1000.0);
+        }
+        if (refused) {
             EXPECT_TRUE(Query("SELECT BillTabl FROM STATS").isNull());
-            // Cancel shows the row as it stands now.
+            // Cancel shows the row as it stands now (none, once deleted).
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
                           forms::vbYes);
             testing_support::Click(W().cmdNewCan[4]);
             EXPECT_EQ(Mode(), CrvnBas::RecModeView);
-            EXPECT_EQ(BInfo(B::PrinDue), "0.00");
+            if (gone) {
+                EXPECT_EQ(BInfo(B::AcctNum), "(No Record)");
+                EXPECT_FALSE(W().cmdEditSave[4]->Enabled());
+            } else {
+                EXPECT_EQ(BInfo(B::PrinDue), "0.00");
+                EXPECT_EQ(BInfo(B::BillName), "C300 MAIL");
+            }
         }
         Stop();
     }

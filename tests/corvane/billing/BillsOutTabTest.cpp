@@ -203,49 +203,75 @@ TEST_F(BillsOutTest, EditedBillIsSavedWithItsBillingRowOrNotAtAll)
     EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
 }
 
-// Another program pays the 02/01 bill's principal (100.00 to 0.00) while the
-// tab is in edit mode on it. Save writes what the user changed over the bill
-// as it stands: other amount 5.00 keeps the principal at 0.00 (not the
-// 100.00 the tab read); a new principal, a field the other program changed
-// too, is refused naming the bill, and nothing is written.
+// Another program pays the 02/01 bill's principal (100.00 to 0.00), or
+// deletes the bill, while the tab is in edit mode on it. Save writes what
+// the user changed over the bill as it stands: other amount 5.00 keeps the
+// principal at 0.00 (not the 100.00 the tab read); a new principal, a field
+// the other program changed too, is refused naming the field by its box, and
+// a bill deleted since is refused saying so; nothing is written then, and
+// the refusal is no error (the exclamation icon).
 TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
 {
+    const QString again = "\n\nCancel to see it as it stands now, then make your changes again.";
     const struct
     {
         const char* name;
         int box;
         const char* typed;
-        bool refused;
+        const char* other;
+        QString refusal; // empty: written
     } cases[] = {
-        {"other amount", O::BillOther, "5", false},
-        {"principal", O::BillPrin, "80", true},
+        {"other amount", O::BillOther, "5", "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'", {}},
+        {"principal", O::BillPrin, "80", "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'",
+         "The field \"Billed Principal for pymt. period\" of the Outstanding Bill of 02/01/2026 for acct. C300 was "
+         "changed by another user or program since it was shown, and you changed it too: nothing was saved." +
+             again},
+        {"the bill deleted", O::BillOther, "5", "DELETE FROM BILLSOUT WHERE BillDate = '2026-02-01'",
+         "The Outstanding Bill of 02/01/2026 for acct. C300 was deleted by another user or program since it was "
+         "shown: nothing was saved." +
+             again},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool refused = !c.refusal.isEmpty();
+        const bool gone = QString(c.other).startsWith("DELETE");
         const QString path = EditingTwoBills();
         ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
         ASSERT_EQ(BOut(O::BillDate), "02/01/2026");
+        if (c.box == O::BillPrin) {
+            // The caption the message names is the one the tab shows.
+            ASSERT_TRUE(c.refusal.contains("\"" + forms::FieldName(W().BillsOut().txtBOut(c.box)) + "\""));
+        }
         TypeInto(W().BillsOut().txtBOut(c.box), c.typed);
         Focus(W().BillsOut().txtBOut(O::BillInt));
-        RawSql(path, "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'");
+        RawSql(path, c.other);
         {
             ModalScript script;
             script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbNo);
-            if (c.refused)
-                script.MsgBox("Data was not saved...",
-                              Exact("The Outstanding Bill of 02/01/2026 for acct. C300 was changed by another user "
-                                    "or program since it was shown, in a field you changed too: nothing was "
-                                    "saved.\n\nCancel to see it as it stands now, then make your changes again."),
-                              forms::vbOK);
+            if (refused)
+                script.MsgBox("Data was not saved...", Exact(c.refusal), forms::vbOK);
             Click(W().cmdEditSave[5]);
+            script.Verify();
+            if (refused) {
+                EXPECT_EQ(script.asked().back().style & 0x70, int(forms::vbExclamation));
+            }
         }
-        EXPECT_EQ(Mode(), c.refused ? CrvnBas::RecModeEdit : CrvnBas::RecModeView);
-        EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 0.0);
-        EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(),
-                         c.refused ? 0.0 : 5.0);
+        EXPECT_EQ(Mode(), refused ? CrvnBas::RecModeEdit : CrvnBas::RecModeView);
+        if (gone) {
+            EXPECT_EQ(Count("BILLSOUT"), 1);
+        } else {
+            EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(), 0.0);
+            EXPECT_DOUBLE_EQ(Query("SELECT BillOther FROM BILLSOUT WHERE BillDate = '2026-02-01'").toDouble(),
+                             refused ? 0.0 : 5.0);
+        }
         EXPECT_DOUBLE_EQ(Query("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2026-03-01'").toDouble(), 50.0);
-        if (c.refused) {
+        if (refused) {
             EXPECT_TRUE(Query("SELECT BoutTabl FROM STATS").isNull());
+            // Cancel shows the bills as the file holds them.
+            W().Modes().cmdNewCan_Click(5);
+            EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+            EXPECT_EQ(BOut(O::BillDate), gone ? "03/01/2026" : "02/01/2026");
+            EXPECT_EQ(BOut(O::BillPrin), gone ? "50.00" : "0.00");
         }
         Stop();
     }

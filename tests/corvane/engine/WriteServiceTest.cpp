@@ -924,11 +924,12 @@ TEST_F(WriteServiceTest, RecalcLinksStartsTheEditedLinkFromTheFile)
 
 // A link's rewrite with the link as the tab read it, after another program
 // wrote to the link or the chain: the user's columns go over the link as the
-// file holds it, or nothing is written (stage Changed, naming the link). A
-// new link is stamped after every link the file holds, whatever moment it
-// carried.
+// file holds it, or nothing is written (stage Changed, naming the link, the
+// column both changed, or the link gone). A new link is stamped after every
+// link the file holds, whatever moment it carried.
 TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
 {
+    namespace T = CrvnBas::col::LNTRAN;
     struct Case
     {
         const char* name;
@@ -936,6 +937,8 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
         std::function<void(Link&)> user;       // what the user changed
         bool asLatest;
         bool refused;
+        int column = -1;                       // the column a refusal names
+        bool gone = false;                     // refused: the link was deleted
     };
     const Case cases[] = {
         {"their description, my interest", "UPDATE LNTRAN SET TranDescr = 'THEIRS' WHERE TranDescr = 'LAST'",
@@ -943,7 +946,11 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
         {"their interest, my description", "UPDATE LNTRAN SET IntPymt = 50 WHERE TranDescr = 'LAST'",
          [](Link& t) { t.tranDescr = "MINE"; }, false, true},
         {"both descriptions", "UPDATE LNTRAN SET TranDescr = 'THEIRS' WHERE TranDescr = 'LAST'",
-         [](Link& t) { t.tranDescr = "MINE"; }, false, true},
+         [](Link& t) { t.tranDescr = "MINE"; }, false, true, T::TranDescr},
+        {"both interests", "UPDATE LNTRAN SET IntPymt = 50 WHERE TranDescr = 'LAST'",
+         [](Link& t) { t.intPymt = C(60); }, false, true, T::IntPymt},
+        {"the link deleted, my interest", "DELETE FROM LNTRAN WHERE TranDescr = 'LAST'",
+         [](Link& t) { t.intPymt = C(60); }, false, true, -1, true},
         {"their date, my description", "UPDATE LNTRAN SET TranDate = '2024-03-02' WHERE TranDescr = 'LAST'",
          [](Link& t) { t.tranDescr = "MINE"; }, false, true},
         // A recalculation since moved the state the link starts from: the
@@ -984,7 +991,9 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
         if (c.refused) {
             EXPECT_FALSE(out.written);
             EXPECT_EQ(out.stage, WriteStage::Changed);
-            EXPECT_EQ(out.failedDate, before[1].tranDate);
+            EXPECT_EQ(out.changedColumn, c.column);
+            EXPECT_EQ(out.rowGone, c.gone);
+            EXPECT_EQ(out.failedDate, c.gone ? read.tranDate : before[1].tranDate);
             EXPECT_EQ(after, before);
             EXPECT_EQ(Stored(acct), account);
             continue;

@@ -265,8 +265,8 @@ TEST_F(NotesTest, LeavingWithATypedNoteAsksBeforeDroppingIt)
 
 // Another program changes the note shown (its memo) before the user saves
 // an edit of it: a date changed alone is written over the note as it stands,
-// keeping the other memo; a memo changed too is refused, naming the note, and
-// the file keeps the other program's memo.
+// keeping the other memo; a memo changed too is refused, naming the field and
+// the note, and the file keeps the other program's memo.
 TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
 {
     struct Case {
@@ -293,10 +293,13 @@ TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
             if (c.typeMemo) {
                 ts::TypeInto(n.txtNote2, u"Revised"_s);
                 ModalScript refused;
+                // The field both changed is named by the caption of its box.
+                ASSERT_EQ(forms::FieldName(n.txtNote2), u"Note/Reminder/Comment"_s);
                 refused.MsgBox(u"Data was not saved..."_s,
-                               u"The note of 03/04/2025 for acct. A-2 was changed by another user or program since it "
-                               u"was shown, in a field you changed too: nothing was saved.\r\n\r\nCancel to see it as "
-                               u"it stands now, then make your changes again."_s,
+                               u"The field \"Note/Reminder/Comment\" of the note of 03/04/2025 for acct. A-2 was "
+                               u"changed by another user or program since it was shown, and you changed it too: "
+                               u"nothing was saved.\n\nCancel to see it as it stands now, then make your changes "
+                               u"again."_s,
                                forms::vbOK);
                 // The refusal wrote nothing: the account list is left as it
                 // stands, and the main window stays on the account.
@@ -311,6 +314,8 @@ TEST_F(NotesTest, AnEditSavesOverTheNoteAsAnotherProgramLeftIt)
                 QObject::disconnect(moved);
                 EXPECT_EQ(listChanges, 0);
                 refused.Verify();
+                ASSERT_FALSE(refused.asked().empty());
+                EXPECT_EQ(refused.asked().back().style & 0x70, int(forms::vbExclamation));
                 EXPECT_EQ(n.NoteMode, 1);
                 EXPECT_EQ(W().Session().CurAcctNum, u"A-2"_s);
                 ModalScript drop;

@@ -420,6 +420,48 @@ TEST_F(BillPayTest, BillPostPaysTheChosenBillAfterAnotherProgramRemovedAnOlderOn
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-05-01", 50, 100}}));
 }
 
+// A bill chosen with Bill Post that another program changed before Save:
+// the save is refused naming the bill (a warning, not an error), nothing is
+// written, and the focus goes to the first paid box, where the bills are
+// chosen again.
+TEST_F(BillPayTest, ARefusedBillPostLeavesTheFocusInTheFirstPaidBox)
+{
+    OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}});
+    TypePayment("03/31/2024", "0.00", "0.00");
+    W().TranTabs().txtTran(T::IntPymt)->setFocus();
+    {
+        ModalScript script;
+        script.Dialog("frmPayBills", [&](QDialog& d) {
+            auto& chooser = static_cast<frmPayBills&>(d);
+            ClickLine(chooser, 0);
+            chooser.cmdBPay(0)->Click();
+        });
+        W().TranTabs().cmdBT->Click();
+    }
+    ASSERT_EQ(Box(T::IntPymt), "50.00");
+    {
+        dao::Database other = dao::Database::Open(db_path_);
+        other.Execute("UPDATE BILLSOUT SET BillInt = 20 WHERE AcctNum = 'P1' AND BillDate = '2024-03-01'");
+    }
+    const size_t links = Links("P1").size();
+    {
+        ModalScript script;
+        script.MsgBox("Data was not saved...",
+                      Exact("The Outstanding Bill of 03/01/2024 for acct. P1 was changed by another user or program "
+                            "since it was chosen for this payment: nothing was saved.\n\nChoose the bills to pay "
+                            "again with Bill Post."),
+                      forms::vbOK);
+        Save();
+        script.Verify();
+        ASSERT_FALSE(script.asked().empty());
+        EXPECT_EQ(script.asked().back().style & 0x70, int(forms::vbExclamation));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Mode(), RecModeAdd);
+    EXPECT_EQ(Links("P1").size(), links);
+    EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::IntPymt));
+}
+
 // The chooser's seven columns stand under their headings as drawn: the due
 // date under "Due date" and clear of the interest, each amount ending under
 // the end of its heading, the total under "Total Bill".

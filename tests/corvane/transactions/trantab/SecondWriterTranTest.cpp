@@ -7,6 +7,7 @@
 #include "TranFixture.h"
 
 #include "corvane/engine/WriteService.h"
+#include "platform/forms/EntryRules.h"
 
 #include <functional>
 
@@ -42,6 +43,22 @@ QString ChangedText(const QString& date)
            " for acct. E500, or the Transactions after it, were changed by another user or program since it was "
            "shown: nothing was saved.\n\nThe account and the Transaction are shown as they stand now; make your "
            "changes again.";
+}
+
+// A field the user changed that the other writer changed too, named by the
+// caption of its box on the tab.
+QString FieldText(const QString& field, const QString& date)
+{
+    return "The field \"" + field + "\" of the Transaction of " + date +
+           " for acct. E500 was changed by another user or program since it was shown, and you changed it too: "
+           "nothing was saved.\n\nCancel to see it as it stands now, then make your changes again.";
+}
+
+QString DeletedText(const QString& date)
+{
+    return "The Transaction of " + date +
+           " for acct. E500 was deleted by another user or program since it was shown: nothing was saved.\n\n"
+           "Cancel to see it as it stands now, then make your changes again.";
 }
 
 class SecondWriterTranTest : public TranTest
@@ -88,6 +105,20 @@ protected:
         });
     }
 
+    // The other Corvane deletes link `index` of the chain as the file holds it.
+    void OtherDeletes(int index)
+    {
+        Other([&](dao::Database& db) {
+            const CrvnBas::Link read = CrvnBas::tables::ReadChain(db, "E500").at(size_t(index));
+            engine::LinkDeletion deletion{CrvnBas::AsRead<CrvnBas::Link>::Of(read)};
+            deletion.acctNum = "E500";
+            deletion.id = read.id;
+            deletion.postYear = 2026;
+            deletion.stampDay = kToday;
+            return engine::DeleteLink(db, deletion);
+        });
+    }
+
     // The other Corvane edits link `index` of the chain as the file holds it
     // and recalculates the links after it.
     void OtherEdits(int index, const std::function<void(CrvnBas::Link&)>& edit)
@@ -119,6 +150,9 @@ protected:
         EXPECT_NEAR(account[C::IntPdLf].toDouble(), interest, 0.001);
         EXPECT_NEAR(account[C::IntPdYTD].toDouble(), interest, 0.001);
     }
+
+    // The caption the tab shows for the box of column `col`.
+    QString BoxCaption(int col) { return forms::FieldName(W().TranTabs().txtTran(col)); }
 
     QStringList Descriptions()
     {
@@ -200,6 +234,47 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
          }},
         // The other writer changed only the description: the user's interest
         // goes over the link as it stands, the description stays theirs.
+        // Both changed the interest: refused, naming the field by its box.
+        {"edit while another changes the same field",
+         [&] {
+             EditLink("E500", 1);
+             typeInterest("60");
+         },
+         [&] { OtherEdits(1, [](CrvnBas::Link& t) { t.intPymt = CrvnBas::Cents::Of(50); }); },
+         [&](ModalScript& s) {
+             s.MsgBox("Data was not saved...",
+                      Exact(FieldText(BoxCaption(T::IntPymt), "03/10/2026")), forms::vbOK);
+         },
+         false, true, {"F1", "F2"}, [&] { EXPECT_DOUBLE_EQ(Links("E500")[1][T::IntPymt].toDouble(), 50.0); }},
+        // The link edited was deleted by the other writer: refused, saying
+        // so; Cancel shows the chain as it stands, without it.
+        {"edit of a link another deleted",
+         [&] {
+             EditLink("E500", 1);
+             typeDescription("MINE");
+         },
+         [&] { OtherDeletes(1); },
+         [&](ModalScript& s) { s.MsgBox("Data was not saved...", Exact(DeletedText("03/10/2026")), forms::vbOK); },
+         false, true, {"F1"},
+         [&] {
+             ModalScript script;
+             script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                           forms::vbYes);
+             testing_support::Click(W().cmdNewCan[accounts::TabTranDetail]);
+             script.Verify();
+             EXPECT_EQ(Mode(), RecModeView);
+             EXPECT_EQ(Box(T::TranDescr), "F1");
+             EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "1 transaction for Acct. E500 - EVANS, ED");
+         }},
+        // An older link the other writer deleted: no later link to ask about.
+        {"edit of an older link another deleted",
+         [&] {
+             EditLink("E500", 0);
+             typeInterest("45");
+         },
+         [&] { OtherDeletes(0); },
+         [&](ModalScript& s) { s.MsgBox("Data was not saved...", Exact(DeletedText("03/01/2026")), forms::vbOK); },
+         false, true, {"F2"}, [] {}},
         {"edit while another changes the link's description",
          [&] {
              EditLink("E500", 1);
@@ -292,6 +367,13 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
                 W().TranTabs().cmdDelTran_Click();
             else
                 testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+            script.Verify();
+            // A refusal beside another writer is no error: the exclamation icon.
+            for (const ModalScript::Asked& asked : script.asked()) {
+                if (asked.title == "Data was not saved...") {
+                    EXPECT_EQ(asked.style & 0x70, int(forms::vbExclamation)) << asked.text.toStdString();
+                }
+            }
         }
         EXPECT_EQ(Mode(), c.refused ? RecModeEdit : RecModeView);
         if (c.refused) {
