@@ -55,6 +55,74 @@ TEST_F(BillingTest, AccountWithoutBillingRow)
     EXPECT_FALSE(W().cmdEditSave[4]->Enabled());
 }
 
+// Whichever way the window comes back to view mode, Billing Info offers New
+// only to an account without a billing row and Edit only to one with it; the
+// Edit menu's billing items agree.
+TEST_F(BillingTest, ViewModeOffersNewOrEditAsTheAccountsBillingAllows)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}});
+    OpenActive(path);
+    using testing_support::Click;
+    struct Way {
+        const char* name;
+        std::function<void(const QString& acct)> back;
+    };
+    const Way ways[] = {
+        {"account selected", [](const QString&) {}},
+        {"Edit and Cancel on Account Info",
+         [&](const QString&) {
+             ClickTab(0);
+             Click(W().cmdEditSave[0]);
+             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+             Click(W().cmdNewCan[0]);
+         }},
+        {"Edit and Save on Account Info",
+         [&](const QString&) {
+             ClickTab(0);
+             Click(W().cmdEditSave[0]);
+             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+             Click(W().cmdEditSave[0]);
+         }},
+        {"New and Cancel on the transactions",
+         [&](const QString&) {
+             ClickTab(2);
+             Click(W().cmdNewCan[2]);
+             ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
+             Click(W().cmdNewCan[3]);
+         }},
+        {"its own button and Cancel on Billing Info",
+         [&](const QString& acct) {
+             ClickTab(4);
+             Click(acct == "C300" ? W().cmdEditSave[4] : W().cmdNewCan[4]);
+             ASSERT_NE(Mode(), CrvnBas::RecModeView);
+             ModalScript none; // nothing typed: Cancel asks nothing
+             Click(W().cmdNewCan[4]);
+         }},
+        {"another account and back",
+         [&](const QString& acct) {
+             SelectAccount(acct == "C300" ? "A100" : "C300");
+             ClickTab(4);
+             SelectAccount(acct);
+         }},
+    };
+    for (const QString acct : {"C300", "A100"}) {
+        const bool billing = acct == "C300";
+        for (const Way& way : ways) {
+            SCOPED_TRACE(acct.toStdString() + ", " + way.name);
+            ClickTab(0);
+            SelectAccount(acct);
+            way.back(acct);
+            ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+            ClickTab(4);
+            EXPECT_EQ(W().cmdNewCan[4]->isEnabled(), !billing) << "New";
+            EXPECT_EQ(W().cmdEditSave[4]->isEnabled(), billing) << "Edit";
+            EXPECT_EQ(W().mnuEditBillAdd->isEnabled(), !billing);
+            EXPECT_EQ(W().mnuEditBillEdit->isEnabled(), billing);
+        }
+    }
+}
+
 TEST_F(BillingTest, LoadedRowTotalsAndPanels)
 {
     const QString path = MakeBook(SampleAccounts());
