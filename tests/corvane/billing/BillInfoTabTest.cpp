@@ -14,6 +14,12 @@
 #include <functional>
 #include <utility>
 
+// Places in failure messages as places.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
 using namespace billing_test;
 using testing_support::Focus;
 using testing_support::TypeInto;
@@ -121,6 +127,44 @@ TEST_F(BillingTest, ViewModeOffersNewOrEditAsTheAccountsBillingAllows)
             EXPECT_EQ(W().mnuEditBillEdit->isEnabled(), billing);
         }
     }
+}
+
+// The Calc button beside the periodic payment stands in a place kept for it:
+// nothing on the tab moves when it shows (the payment box takes the focus)
+// or hides again (the focus goes on).
+TEST_F(BillingTest, TheCalcButtonMovesNothingWhenItShowsOrHides)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}});
+    OpenActive(path);
+    SelectAccount("C300");
+    ClickTab(4);
+    testing_support::Click(W().cmdEditSave[4]);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    billing::BillInfoTab& tab = W().BillInfo();
+    // Where each frame and each of their controls stands in the window.
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::pair<std::string, QRect>> at;
+        for (QGroupBox* frame : tab.vseBills) {
+            for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible() && w != tab.cmdCalcPymt)
+                    at.emplace_back(w->objectName().toStdString(),
+                                    QRect(w->mapTo(&W(), QPoint(0, 0)), w->size()));
+            at.emplace_back(frame->objectName().toStdString(), QRect(frame->mapTo(&W(), QPoint(0, 0)), frame->size()));
+        }
+        return at;
+    };
+    ASSERT_FALSE(tab.cmdCalcPymt->isVisible());
+    const auto hidden = places();
+    testing_support::Click(tab.txtBInfo(B::PerPymt));
+    ASSERT_TRUE(tab.cmdCalcPymt->isVisible());
+    EXPECT_EQ(places(), hidden) << "the button showed";
+    testing_support::Click(tab.txtBInfo(B::NextDue));
+    ASSERT_FALSE(tab.cmdCalcPymt->isVisible());
+    EXPECT_EQ(places(), hidden) << "the button hid";
+    ModalScript none; // nothing typed: Cancel asks nothing
+    testing_support::Click(W().cmdNewCan[4]);
 }
 
 TEST_F(BillingTest, LoadedRowTotalsAndPanels)
