@@ -192,6 +192,7 @@ void Corvane::Form_Load()
     QApplication::processEvents();
     TraceLogLine(u"* Mainload-block05... *"_s);
 
+    Files().NoteTheLookWithoutAFile();
     const bool lastFileMissing = !Files().AutoLoadLastFile();
     if (!lastFileMissing)
         TraceLogLine(u"* Mainload-block06... *"_s);
