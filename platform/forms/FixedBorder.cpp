@@ -16,6 +16,8 @@ void FixedBorder(QWidget* window, TitleBar bar)
     if (bar == TitleBar::WithClose)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     window->setWindowFlags(flags);
+    if (window->minimumSize() == window->maximumSize())
+        return;
     if (QLayout* layout = window->layout())
         layout->setSizeConstraint(QLayout::SetFixedSize);
     else

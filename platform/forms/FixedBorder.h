@@ -12,9 +12,9 @@ namespace forms {
 enum class TitleBar { CaptionOnly, WithClose };
 
 // Gives `window`, built and not yet shown, a fixed border of its kind (a
-// dialog, a tool window or a window, as its flags say). With a layout the
-// window keeps the size its layout asks for, following its contents; without
-// one, the size it has now.
+// dialog, a tool window or a window, as its flags say). A window given a
+// fixed size keeps it; otherwise with a layout the window keeps the size its
+// layout asks for, following its contents, and without one the size it has.
 void FixedBorder(QWidget* window, TitleBar bar = TitleBar::CaptionOnly);
 
 } // namespace forms

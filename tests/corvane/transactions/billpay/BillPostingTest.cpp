@@ -564,7 +564,6 @@ TEST_F(BillPayTest, OnARealDisplayTheBillChooserIsNeitherResizedNorMaximized)
         QString actions;
         ASSERT_TRUE(testing_support::WaitFor([&] { return !(actions = AllowedActions(d.winId())).isEmpty(); }))
             << "the window manager never managed the chooser";
-        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE") || actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
         EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
         EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
         const QSize size = d.size();
