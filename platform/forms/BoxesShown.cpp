@@ -2,10 +2,13 @@
 
 #include "platform/forms/InnerParts.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 namespace forms {
@@ -21,6 +24,10 @@ void BoxesShown::Take(const QWidget* root)
             s.text = box->text();
         else if (auto* option = qobject_cast<QCheckBox*>(w))
             s.state = int(option->checkState());
+        else if (auto* choice = qobject_cast<QRadioButton*>(w))
+            s.state = choice->isChecked() ? 1 : 0;
+        else if (auto* area = qobject_cast<QPlainTextEdit*>(w))
+            s.text = area->toPlainText();
         else if (auto* list = qobject_cast<QComboBox*>(w))
             s.text = QString::number(list->currentIndex());
         else if (auto* label = qobject_cast<QLabel*>(w))
@@ -43,6 +50,23 @@ void BoxesShown::PutBack() const
             box->setModified(false);
         } else if (auto* option = qobject_cast<QCheckBox*>(w)) {
             option->setCheckState(Qt::CheckState(s.state));
+        } else if (auto* choice = qobject_cast<QRadioButton*>(w)) {
+            // A set of options may have had none chosen: the choice is
+            // cleared with the set's exclusion lifted for the moment.
+            QButtonGroup* group = choice->group();
+            const bool exclusive = group != nullptr ? group->exclusive() : choice->autoExclusive();
+            if (group != nullptr)
+                group->setExclusive(false);
+            else
+                choice->setAutoExclusive(false);
+            choice->setChecked(s.state != 0);
+            if (group != nullptr)
+                group->setExclusive(exclusive);
+            else
+                choice->setAutoExclusive(exclusive);
+        } else if (auto* area = qobject_cast<QPlainTextEdit*>(w)) {
+            if (area->toPlainText() != s.text)
+                area->setPlainText(s.text);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             list->setCurrentIndex(s.text.toInt());
         } else if (auto* label = qobject_cast<QLabel*>(w)) {

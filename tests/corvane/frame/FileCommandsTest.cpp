@@ -20,6 +20,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -342,7 +344,8 @@ TEST_F(FileCommandsTest, CloseLeavesTheTabsAsAtStartUp)
 {
     const QString a = MakeDataFile("A.mdb", one);
     RawSql(a, "UPDATE LNCUST SET OrigAmt = 5000, CurrBal = 4000, OrigRate = 6, CurrRate = 6, NoteDate = '2025-01-02', "
-              "LastUpdt = '2026-01-02', EscrowAC = 1, EscroBal = 50, ActiveAC = 1, Secured = 1 WHERE AcctNum = 'A1';"
+              "LastUpdt = '2026-01-02', EscrowAC = 1, EscroBal = 50, ActiveAC = 1, Secured = 1, Floating = 1, "
+              "IntBasis = 2, Comment = 'a boat' WHERE AcctNum = 'A1';"
               "INSERT INTO CONTACT (AcctNum, Addr1, CityStZip) VALUES ('A1', '1 Main St', 'Springfield');"
               "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, TranDescr, PrinPymt, OldPrin, TranRate) VALUES "
               "('A1', '2025-06-01', '2025-06-01 10:00:00', 'PAYMENT', 1000, 5000, 6);"
@@ -350,7 +353,8 @@ TEST_F(FileCommandsTest, CloseLeavesTheTabsAsAtStartUp)
               "MatyDate, IntOnly, InclInt, ChgLtFees) VALUES ('A1', 'Able', 'ABLE', '2026-04-01', '2026-03-01', 200, "
               "20, 180, '2020-01-01', 1, 1, 1);"
               "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES ('A1', '2026-03-01', 20, 180);");
-    // What the tabs show: each named box's text, option's tick, list's choice and label's caption.
+    // What the tabs show: each named box's text, option's tick, list's choice, text area's text and label's
+    // caption.
     const auto shown = [this] {
         std::map<QString, QString> at;
         for (QWidget* c : W().vsIndexTab1->findChildren<QWidget*>()) {
@@ -361,6 +365,10 @@ TEST_F(FileCommandsTest, CloseLeavesTheTabsAsAtStartUp)
                 value = box->text() + " | " + box->styleSheet();
             else if (auto* option = qobject_cast<QCheckBox*>(c))
                 value = QString::number(option->checkState());
+            else if (auto* choice = qobject_cast<QRadioButton*>(c))
+                value = QString::number(choice->isChecked());
+            else if (auto* area = qobject_cast<QPlainTextEdit*>(c))
+                value = area->toPlainText();
             else if (auto* list = qobject_cast<QComboBox*>(c))
                 value = list->currentText();
             else if (auto* label = qobject_cast<QLabel*>(c))
