@@ -239,7 +239,7 @@ void BillInfoTab::ShowBillingOfSession()
         billing->IntoRow(w);
     draft_.CopyWorkingToSaved();
     Book().BInfChanged = false;
-    host_.ShowBillingMenus(billing.has_value());
+    host_.ShowBillingState(billing.has_value());
     ShowBillingSummaries();
 }
 
@@ -337,7 +337,9 @@ void BillInfoTab::PopBillInfo(int mode)
             w[B::TotEscro] = totEscro;
         if (w[B::BillAmt].toDouble() != billAmt)
             w[B::BillAmt] = billAmt;
-        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(true);
+        // In view mode the billing state sets New and Edit (ShowBillingState).
+        if (recMode != RecModeView)
+            host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(true);
         for (styledButton* b : cmdCalndrB)
             b->setEnabled(recMode != RecModeView);
         cmdDelBInfo->setVisible(recMode == RecModeEdit);
@@ -420,8 +422,10 @@ void BillInfoTab::PopBillInfo(int mode)
         vseCBillDue->setToolTip(QString());
         vseCBillDue->setText(u"Bill Due:  N/A"_s);
         OfferRenewal(vseCBillDue, false);
-        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(recMode == RecModeAdd);
-        host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
+        if (recMode == RecModeAdd) {
+            host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(true);
+            host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
+        }
         draft_.CopyWorkingToSaved();
         Book().BInfChanged = false;
         billsOut_.ClearTotals();
@@ -507,17 +511,13 @@ void BillInfoTab::ShowBillingRow()
         dcBillInfo_.SetCaption(u"%1 Records"_s.arg(RowsOf(dcBillInfo_)));
         billsOut_.BillsList().SetCaption(u"0 Records"_s);
         PopBillInfo(0);
-        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(Book().RecMode == RecModeAdd);
-        host_.NewButton(tabstrip::TabBillInfo)->setEnabled(true);
         host_.CloseTabsQuietly({tabstrip::TabBillsOut}, tabstrip::TabBillInfo);
         host_.SaveButton(tabstrip::TabBillsOut)->setEnabled(false);
     } else {
         dcBillInfo_.SetCaption(u"%1 of %2"_s.arg(rs.AbsolutePosition() + 1).arg(rs.RecordCount()));
         PopBillInfo(1);
-        host_.SaveButton(tabstrip::TabBillInfo)->setEnabled(true);
-        host_.NewButton(tabstrip::TabBillInfo)->setEnabled(false);
     }
-    host_.ShowBillingMenus(found);
+    host_.ShowBillingState(found);
 }
 
 void BillInfoTab::dcBillInfo_Reposition()

@@ -222,6 +222,11 @@ void BillInfoTab::Build(QWidget* page4)
     }
     cmdCalcPymt = Button(vseBills[1], u"cmdCalcPymt"_s, u"Calc"_s, 600);
     forms::SetTag(cmdCalcPymt, u"|Calculate a periodic payment"_s);
+    // Its place beside the periodic payment is kept while it is hidden:
+    // nothing on the tab moves when it shows.
+    QSizePolicy calcPlace = cmdCalcPymt->sizePolicy();
+    calcPlace.setRetainSizeWhenHidden(true);
+    cmdCalcPymt->setSizePolicy(calcPlace);
     cmdCalcPymt->setVisible(false);
     grids[1]->addWidget(cmdCalcPymt, 6, 2);
     {

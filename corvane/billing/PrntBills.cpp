@@ -13,6 +13,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QAction>
@@ -41,12 +42,13 @@ QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& text, int 
 } // namespace
 
 PrntBills::PrntBills(billing::BillRuns& runs)
-    : QDialog(&runs.Frame().window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), runs_(runs),
+    : QDialog(&runs.Frame().window), runs_(runs),
       main_(runs.Frame().window)
 {
     setObjectName(u"PrntBills"_s);
     setWindowTitle(u"PRINT BILLS"_s);
     DialogLook::SetUpWindow(this, DialogLook::FormFont(u"MS Sans Serif"_s, 8.25, true), 5895, 4170);
+    forms::FixedBorder(this);
 
     pnlSetup = new QFrame(this);
     pnlSetup->setObjectName(u"pnlSetup"_s);

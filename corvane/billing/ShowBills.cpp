@@ -11,6 +11,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QAction>
@@ -23,13 +24,14 @@ using namespace Qt::StringLiterals;
 using namespace CrvnBas;
 
 ShowBills::ShowBills(QWidget& owner, const QAction* toolTips, dao::Database& db, std::vector<QVariantList> rows)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(owner), toolTips_(toolTips),
+    : QDialog(&owner), main_(owner), toolTips_(toolTips),
       db_(db),
       rows_(std::move(rows)), listEx_(std::make_unique<CListBoxEx>())
 {
     setObjectName(u"ShowBills"_s);
     setWindowTitle(u"Reprint OLD Bills"_s);
     DialogLook::SetUpWindow(this, DialogLook::FormFont(u"MS Sans Serif"_s, 8.25, true), 9180, 6570);
+    forms::FixedBorder(this);
 
     Label1 = new QLabel(u"Click (or press spacebar) to select/unselect the Bill(s) you want to print. Highlighted "
                         "items are 'selected' and will be included in the report. \u00a0 \u00a0 \u00a0 Click the "

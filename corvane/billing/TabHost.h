@@ -88,8 +88,9 @@ public:
     virtual void MarkTabStale(int tab) = 0;
     // Where the other tabs summarise the billing row.
     virtual SummaryBoxes Summaries() = 0;
-    // The Edit menu's billing items follow whether the account has a billing row.
-    virtual void ShowBillingMenus(bool hasRow) = 0;
+    // Whether the account shown has a billing row: the Edit menu's billing
+    // items and, in view mode, the tab's New and Edit follow it.
+    virtual void ShowBillingState(bool hasRow) = 0;
     // Edit > Billing Information > Delete turned off.
     virtual void DisableBillingDelete() = 0;
     // The billing list moved to account `acct`: the account list follows it,

@@ -5,6 +5,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QGuiApplication>
@@ -14,11 +15,12 @@
 #include <climits>
 
 GotoPage::GotoPage(int pageCount, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("GotoPage"));
     setWindowTitle(QStringLiteral("Go To Page"));
     DialogLook::SetUpWindow(this, DialogLook::FormFont(QStringLiteral("MS Sans Serif"), 8.25, true), 4440, 945);
+    forms::FixedBorder(this);
     PageCount = short(std::clamp(pageCount, 0, int(SHRT_MAX)));
 
     NamePanel2 = new QWidget(this);

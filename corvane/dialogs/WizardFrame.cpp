@@ -4,6 +4,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/FixedBorder.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -142,9 +143,8 @@ Frame Build(QDialog& window, const QString& objectName, const QString& title, co
     Frame f;
     window.setObjectName(objectName);
     window.setWindowTitle(title);
-    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint);
     window.setFixedSize(forms::TwipsToPixels(7905), forms::TwipsToPixels(5340));
+    forms::FixedBorder(&window, forms::TitleBar::WithClose);
     f.picture = new QFrame(&window);
     f.picture->setObjectName(u"picWizard"_s);
     f.picture->setAutoFillBackground(true);

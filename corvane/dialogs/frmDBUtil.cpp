@@ -9,6 +9,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -35,10 +36,11 @@ bool SameFile(const QString& a, const QString& b)
 
 } // namespace
 
-frmDBUtil::frmDBUtil(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmDBUtil::frmDBUtil(QWidget* owner) : QDialog(owner)
 {
     setObjectName(u"frmDBUtil"_s);
     DialogLook::SetUpWindow(this, DialogLook::FormFont(u"MS Sans Serif"_s, 8.25), 8385, 3555);
+    forms::FixedBorder(this);
 
     lblAction = new QLabel(this);
     lblAction->setObjectName(u"lblAction"_s);

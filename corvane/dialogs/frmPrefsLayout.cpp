@@ -8,6 +8,7 @@
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/IndexTab.h"
 #include "platform/forms/TabWalk.h"
+#include "platform/forms/FixedBorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,8 +84,8 @@ void frmPrefs::BuildWindow()
 {
     setObjectName(u"Prefs"_s);
     setWindowTitle(u"Program Preferences"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     DialogLook::SetUpWindow(this, DialogLook::FormFont(u"Arial"_s, 8), kWidthTwips, kHeightTwips);
+    forms::FixedBorder(this, forms::TitleBar::WithClose);
     // Frame captions dark blue, notes teal.
     // A style sheet sets its own fonts, so the form's font is named here too.
     setStyleSheet(u"QWidget { font-family: Arial; font-size: 8pt; }"

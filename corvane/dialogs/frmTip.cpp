@@ -6,6 +6,7 @@
 #include "corvane/settings/Inifiles.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QCheckBox>
@@ -48,12 +49,13 @@ protected:
 void frmTip::SeedRandom(std::optional<quint32> seed) { g_seed = seed; }
 
 frmTip::frmTip(QWidget* owner, const QString& appDir, const QString& iniPath)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(QStringLiteral("Tip of the Day"));
     DialogLook::SetUpWindow(this, DialogLook::FormFont(QStringLiteral("MS Sans Serif"), 8.25), 5415, 2715,
                             QColor(0xE0, 0xE0, 0xE0));
+    forms::FixedBorder(this, forms::TitleBar::WithClose);
 
     picTip = new TipPanel(this);
     picTip->setObjectName(QStringLiteral("picTip"));

@@ -127,12 +127,7 @@ public:
         boxes.escrowDue = w_.AccountTab().txtCustEscrowDue;
         return boxes;
     }
-    void ShowBillingMenus(bool hasRow) override
-    {
-        w_.mnuEditBillEdit->setEnabled(hasRow);
-        w_.mnuEditBillAdd->setEnabled(!hasRow);
-        w_.mnuEditBillDelete->setEnabled(hasRow);
-    }
+    void ShowBillingState(bool hasRow) override { w_.Modes().ShowBillingState(hasRow); }
     void DisableBillingDelete() override { w_.mnuEditBillDelete->setEnabled(false); }
     void FollowBillingList(const QString& acct, bool noMatch) override
     {

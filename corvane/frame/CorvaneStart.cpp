@@ -126,8 +126,10 @@ void Corvane::Form_Load()
     QDir::setCurrent(App.AppDir);
 
     TraceLogLine(u"* Hook routine ... *"_s);
-    g_menuHook = new forms::MenuHelpHook(menuBar(), &MenuStatus::TextForCaption,
-                                                       [this](const QString& text) { SetStatusText(text); });
+    g_menuHook = new forms::MenuHelpHook(
+        menuBar(), &MenuStatus::TextForCaption, [this](const QString& text) { SetStatusText(text); },
+        // Read back as SetStatusText takes it, its "&" written "&&".
+        [this] { return StatusText().replace(u'&', u"&&"_s); });
 
     // The help topics live in the program folder's "help" folder.
     App.HelpFile = App.AppDir + u"help"_s;
@@ -190,6 +192,7 @@ void Corvane::Form_Load()
     QApplication::processEvents();
     TraceLogLine(u"* Mainload-block05... *"_s);
 
+    Files().NoteTheLookWithoutAFile();
     const bool lastFileMissing = !Files().AutoLoadLastFile();
     if (!lastFileMissing)
         TraceLogLine(u"* Mainload-block06... *"_s);

@@ -215,12 +215,20 @@ void DataFiles::ClearTabs()
 {
     if (w_.vsIndexTab1->currentIndex() != 0)
         w_.vsIndexTab1->setCurrentIndex(0);
+    // The records are emptied; the boxes show what they showed before any
+    // file was open, not a new record's zeros and ticks.
     w_.AccountTab().PopCust(0);
     w_.TranTabs().PopTran(0);
     w_.BillInfo().PopBillInfo(0);
     w_.BillsOut().PopBillOut(0);
+    noFile_.PutBack();
     for (int tab = 0; tab < Corvane::kTabCount; ++tab)
         w_.vsIndexTab1->setTabEnabled(tab, true);
+}
+
+void DataFiles::NoteTheLookWithoutAFile()
+{
+    noFile_.Take(w_.vsIndexTab1);
 }
 
 void DataFiles::RebindListing()

@@ -5,6 +5,8 @@
 // tabs. Made by the window once its menus and tabs exist; it connects those
 // menu items to its handlers.
 
+#include "platform/forms/BoxesShown.h"
+
 #include <QString>
 
 class BookWatch;
@@ -32,6 +34,9 @@ public:
     void OfferSampleSettings(const QString& fileName);
     // Shows the window without a file: list hidden, tabs and search disabled.
     void ShowNoFile();
+    // Notes how the tabs look with no file open, as the window starts: the
+    // close of a file shows them so again.
+    void NoteTheLookWithoutAFile();
     // A file without accounts: only the account tabs, and nothing to edit.
     void ShowEmptyFile();
     void mnuFileNew_Click();
@@ -89,4 +94,6 @@ private:
     // The open book's check: the book's writes wait for it, and a closed book
     // is forgotten by it.
     BookWatch& watch_;
+    // The tabs' boxes as the window shows them with no file open.
+    forms::BoxesShown noFile_;
 };

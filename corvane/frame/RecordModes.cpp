@@ -238,14 +238,28 @@ void RecordModes::ShowAccountControls()
         for (int tab = TabStatus; tab < Corvane::kTabCount; ++tab)
             w_.vsIndexTab1->setTabEnabled(tab, false);
     }
-    for (int tab : {TabInfo, TabStatus, TabBillInfo})
+    for (int tab : {TabInfo, TabStatus})
         w_.cmdEditSave[tab]->setEnabled(account);
     if (!account) {
         for (int tab : {TabTranList, TabTranDetail, TabBillsOut})
             w_.cmdEditSave[tab]->setEnabled(false);
     }
-    for (int tab = TabTranList; tab < Corvane::kTabCount; ++tab)
+    for (int tab : {TabTranList, TabTranDetail, TabBillsOut})
         w_.cmdNewCan[tab]->setEnabled(account);
+    ShowBillingState(account && w_.Session().billing.has_value());
+}
+
+void RecordModes::ShowBillingState(bool hasRow)
+{
+    const bool account = HasAccount();
+    hasRow = hasRow && account;
+    w_.mnuEditBillEdit->setEnabled(hasRow);
+    w_.mnuEditBillAdd->setEnabled(account && !hasRow);
+    w_.mnuEditBillDelete->setEnabled(hasRow);
+    if (Book().RecMode != RecModeView)
+        return;
+    w_.cmdNewCan[TabBillInfo]->setEnabled(account && !hasRow);
+    w_.cmdEditSave[TabBillInfo]->setEnabled(hasRow);
 }
 
 namespace {
@@ -442,8 +456,9 @@ int RecordModes::cmdNewCan_Click(int index)
         Book().EditChanged = false;
     }
     w_.SkipLostFocus = true;
-    EnableTabsForView();
+    // View mode first: the controls view mode enables follow from it.
     Book().RecMode = RecModeView;
+    EnableTabsForView();
     switch (index) {
     case TabInfo:
     case TabStatus: {

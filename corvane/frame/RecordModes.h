@@ -73,12 +73,19 @@ public:
     void EnableTabsForView();
     // Whether the book has an account to show (an empty book has none).
     bool HasAccount() const;
+    // The one rule for what the account's billing row allows: the Edit
+    // menu's billing items follow `hasRow` (none without an account); in view
+    // mode Billing Info's New is enabled only for an account without a
+    // billing row and its Edit only for one with it. In the other modes the
+    // two buttons are Save and Cancel and keep what the mode gave them.
+    void ShowBillingState(bool hasRow);
     // The controls that work on an account follow HasAccount(). Without one:
     // no current account, Account Info the only open tab, and the tabs' Edit
     // buttons and their New buttons but the new account's disabled (the
     // toolbar's account buttons follow through the menu states). With one,
-    // the buttons this disabled are enabled again; those that follow the
-    // account's rows (the lists' Edit) are set as their tabs are painted.
+    // the buttons this disabled are enabled again, Billing Info's as its row
+    // allows (ShowBillingState); those that follow the account's other rows
+    // (the lists' Edit) are set as their tabs are painted.
     void ShowAccountControls();
     // Moves the account list to a saved position (a bookmark, or an account
     // number); the account there is loaded even when the list was on it.

@@ -11,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QButtonGroup>
@@ -31,7 +32,7 @@ const QString kDateForm = u"MM/dd/yyyy"_s;
 } // namespace
 
 TranType::TranType(const QString& acctNum, const QString& acctName, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(owner)
 {
     setObjectName(u"TranType"_s);
     setWindowTitle(u"Loan Transaction Report"_s);
@@ -79,7 +80,7 @@ TranType::TranType(const QString& acctNum, const QString& acctName, QWidget* own
     layout->addLayout(dates);
 
     reports::AddOkayCancel(this, layout, cmdOkay, cmdCancel);
-
+    forms::FixedBorder(this);
 
     forms::OnClick(optTranType, this, &TranType::optTranType_Click);
     forms::OnKeyPress(optTranType, this, &TranType::optTranType_KeyPress);

@@ -8,6 +8,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/profile/Profile.h"
 
 #include <QAction>
@@ -142,9 +143,8 @@ frmCustomRept::~frmCustomRept()
 
 void frmCustomRept::BuildWindow()
 {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setFixedSize(forms::TwipsToPixels(8385), forms::TwipsToPixels(4980));
+    forms::FixedBorder(this, forms::TitleBar::WithClose);
 
     auto* notice =
         new QLabel(u"(To show ALL applicable records for this report click the 'Cancel' button and select "

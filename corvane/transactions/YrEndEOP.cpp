@@ -15,6 +15,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QButtonGroup>
@@ -77,14 +78,13 @@ int Chosen(const forms::ControlArray<QRadioButton>& array, int count)
 } // namespace
 
 YrEndEOP::YrEndEOP(dao::Database& db, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      db_(db)
+    : QDialog(owner), db_(db)
 {
     setObjectName(u"YrEndEOP"_s);
     setWindowTitle(u"End of Year Update/Closeout"_s);
     setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25, true));
     auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    forms::FixedBorder(this, forms::TitleBar::WithClose);
 
     Label1 = Note(layout, this, u"Label1"_s,
                   u"All ACTIVE accounts in file will be updated with year-end interest accruals.  Please select any "

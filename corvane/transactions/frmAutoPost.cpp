@@ -5,6 +5,7 @@
 #include "corvane/dialogs/FieldHelpers.h"
 #include "platform/forms/FieldEditing.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/forms/TabWalk.h"
@@ -19,8 +20,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 frmAutoPost::frmAutoPost(double amountsTyped, QWidget* owner, QWidget* centreOn)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      amountsTyped_(amountsTyped), centreOn_(centreOn)
+    : QDialog(owner), amountsTyped_(amountsTyped), centreOn_(centreOn)
 {
     setObjectName(u"frmAutoPost"_s);
     setWindowTitle(u"AutoPost"_s);
@@ -64,7 +64,10 @@ frmAutoPost::frmAutoPost(double amountsTyped, QWidget* owner, QWidget* centreOn)
     }
     buttons->addStretch(1);
     v->addLayout(buttons);
-    setFixedWidth(forms::TwipsToPixels(6000));
+    // The note across the window sets its width; the contents, its height.
+    const QMargins edges = v->contentsMargins();
+    Label2->setMinimumWidth(forms::TwipsToPixels(6000) - edges.left() - edges.right());
+    forms::FixedBorder(this);
 
     forms::OnGotFocus(txtTotPymt, this, &frmAutoPost::txtTotPymt_GotFocus);
     forms::OnKeyPress(txtTotPymt, this, &frmAutoPost::txtTotPymt_KeyPress);

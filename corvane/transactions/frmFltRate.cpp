@@ -18,6 +18,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QGridLayout>
@@ -67,12 +68,12 @@ QString RateText(const QLineEdit* box)
 } // namespace
 
 frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
 {
     setObjectName(u"frmFltRate"_s);
     setWindowTitle(u"Base Rate Index"_s);
     auto* outer = new QHBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    forms::FixedBorder(this, forms::TitleBar::WithClose);
 
     auto* history = new QVBoxLayout;
     history->addWidget(new QLabel(u"Base Rate History"_s, this));

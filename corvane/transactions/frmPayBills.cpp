@@ -3,6 +3,7 @@
 #include "controls/button/styledButton.h"
 #include "corvane/dialogs/DialogLook.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
@@ -20,8 +21,7 @@ using namespace transactions;
 
 frmPayBills::frmPayBills(const std::vector<OutstandingBill>& bills, const QDate& today, bool escrowAccount,
                          QWidget* owner, QWidget* centreOn)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      bills_(bills), today_(today), escrowAccount_(escrowAccount), centreOn_(centreOn)
+    : QDialog(owner), bills_(bills), today_(today), escrowAccount_(escrowAccount), centreOn_(centreOn)
 {
     setObjectName(u"frmPayBills"_s);
     setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25));
@@ -78,7 +78,10 @@ frmPayBills::frmPayBills(const std::vector<OutstandingBill>& bills, const QDate&
     }
     buttons->addStretch(1);
     v->addLayout(buttons);
-    setFixedWidth(forms::TwipsToPixels(9600));
+    // The list sets the window's width; its contents, the height.
+    const QMargins edges = v->contentsMargins();
+    lstBills2Pay->setMinimumWidth(forms::TwipsToPixels(9600) - edges.left() - edges.right());
+    forms::FixedBorder(this);
 
     forms::OnClick(cmdBPay, this, &frmPayBills::cmdBPay_Click);
     connect(lstBills2Pay, &QListWidget::itemSelectionChanged, this,

@@ -19,6 +19,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TabWalk.h"
 #include "platform/forms/Modal.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
@@ -101,8 +102,7 @@ void FocusQuietly(QWidget* w)
 } // namespace
 
 frmRenewal::frmRenewal(const RenewalLoadInfo& info, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      info_(info)
+    : QDialog(owner), info_(info)
 {
     setObjectName(u"frmRenewal"_s);
     setWindowTitle(u"Loan Renewal Form"_s);
@@ -333,7 +333,7 @@ void frmRenewal::BuildControls()
     layout->addLayout(middle);
     layout->addWidget(vseBillInfo);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    forms::FixedBorder(this);
 }
 
 void frmRenewal::BindEvents()

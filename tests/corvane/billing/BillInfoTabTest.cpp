@@ -15,6 +15,12 @@
 #include <functional>
 #include <utility>
 
+// Places in failure messages as places.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
 using namespace billing_test;
 using testing_support::Focus;
 using testing_support::TypeInto;
@@ -54,6 +60,112 @@ TEST_F(BillingTest, AccountWithoutBillingRow)
     EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(5));
     EXPECT_TRUE(W().cmdNewCan[4]->Enabled());
     EXPECT_FALSE(W().cmdEditSave[4]->Enabled());
+}
+
+// Whichever way the window comes back to view mode, Billing Info offers New
+// only to an account without a billing row and Edit only to one with it; the
+// Edit menu's billing items agree.
+TEST_F(BillingTest, ViewModeOffersNewOrEditAsTheAccountsBillingAllows)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}});
+    OpenActive(path);
+    using testing_support::Click;
+    struct Way {
+        const char* name;
+        std::function<void(const QString& acct)> back;
+    };
+    const Way ways[] = {
+        {"account selected", [](const QString&) {}},
+        {"Edit and Cancel on Account Info",
+         [&](const QString&) {
+             ClickTab(0);
+             Click(W().cmdEditSave[0]);
+             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+             Click(W().cmdNewCan[0]);
+         }},
+        {"Edit and Save on Account Info",
+         [&](const QString&) {
+             ClickTab(0);
+             Click(W().cmdEditSave[0]);
+             ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+             Click(W().cmdEditSave[0]);
+         }},
+        {"New and Cancel on the transactions",
+         [&](const QString&) {
+             ClickTab(2);
+             Click(W().cmdNewCan[2]);
+             ASSERT_EQ(Mode(), CrvnBas::RecModeAdd);
+             Click(W().cmdNewCan[3]);
+         }},
+        {"its own button and Cancel on Billing Info",
+         [&](const QString& acct) {
+             ClickTab(4);
+             Click(acct == "C300" ? W().cmdEditSave[4] : W().cmdNewCan[4]);
+             ASSERT_NE(Mode(), CrvnBas::RecModeView);
+             ModalScript none; // nothing typed: Cancel asks nothing
+             Click(W().cmdNewCan[4]);
+         }},
+        {"another account and back",
+         [&](const QString& acct) {
+             SelectAccount(acct == "C300" ? "A100" : "C300");
+             ClickTab(4);
+             SelectAccount(acct);
+         }},
+    };
+    for (const QString acct : {"C300", "A100"}) {
+        const bool billing = acct == "C300";
+        for (const Way& way : ways) {
+            SCOPED_TRACE(acct.toStdString() + ", " + way.name);
+            ClickTab(0);
+            SelectAccount(acct);
+            way.back(acct);
+            ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+            ClickTab(4);
+            EXPECT_EQ(W().cmdNewCan[4]->isEnabled(), !billing) << "New";
+            EXPECT_EQ(W().cmdEditSave[4]->isEnabled(), billing) << "Edit";
+            EXPECT_EQ(W().mnuEditBillAdd->isEnabled(), !billing);
+            EXPECT_EQ(W().mnuEditBillEdit->isEnabled(), billing);
+        }
+    }
+}
+
+// The Calc button beside the periodic payment stands in a place kept for it:
+// nothing on the tab moves when it shows (the payment box takes the focus)
+// or hides again (the focus goes on).
+TEST_F(BillingTest, TheCalcButtonMovesNothingWhenItShowsOrHides)
+{
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}});
+    OpenActive(path);
+    SelectAccount("C300");
+    ClickTab(4);
+    testing_support::Click(W().cmdEditSave[4]);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    billing::BillInfoTab& tab = W().BillInfo();
+    // Where each frame and each of their controls stands in the window.
+    const auto places = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::pair<std::string, QRect>> at;
+        for (QGroupBox* frame : tab.vseBills) {
+            for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible() && w != tab.cmdCalcPymt)
+                    at.emplace_back(w->objectName().toStdString(),
+                                    QRect(w->mapTo(&W(), QPoint(0, 0)), w->size()));
+            at.emplace_back(frame->objectName().toStdString(), QRect(frame->mapTo(&W(), QPoint(0, 0)), frame->size()));
+        }
+        return at;
+    };
+    ASSERT_FALSE(tab.cmdCalcPymt->isVisible());
+    const auto hidden = places();
+    testing_support::Click(tab.txtBInfo(B::PerPymt));
+    ASSERT_TRUE(tab.cmdCalcPymt->isVisible());
+    EXPECT_EQ(places(), hidden) << "the button showed";
+    testing_support::Click(tab.txtBInfo(B::NextDue));
+    ASSERT_FALSE(tab.cmdCalcPymt->isVisible());
+    EXPECT_EQ(places(), hidden) << "the button hid";
+    ModalScript none; // nothing typed: Cancel asks nothing
+    testing_support::Click(W().cmdNewCan[4]);
 }
 
 TEST_F(BillingTest, LoadedRowTotalsAndPanels)

@@ -80,7 +80,7 @@ public:
     void RequeryContact() override {}
     void MarkTabStale(int) override {}
     billing::SummaryBoxes Summaries() override { return {billed, billDue, prinDue, intDue, escrowDue}; }
-    void ShowBillingMenus(bool row) override { hasRow = row; }
+    void ShowBillingState(bool row) override { hasRow = row; }
     void DisableBillingDelete() override {}
     void FollowBillingList(const QString&, bool) override {}
     styledButton* NewButton(int) override { return &add; }

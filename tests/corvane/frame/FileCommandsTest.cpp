@@ -15,15 +15,20 @@
 #include "corvane/settings/Prefs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -330,6 +335,73 @@ TEST_F(FileCommandsTest, CloseFromTheMenu)
     }
     EXPECT_FALSE(W().mnuUtilFileStat->isEnabled());
     EXPECT_FALSE(W().btnTBar[2]->isEnabled());
+}
+
+// After File > Close the tabs look as at start-up with no book: no box keeps
+// a figure or a date of the book closed, none shows a new record's 0.00 and
+// no option stays ticked.
+TEST_F(FileCommandsTest, CloseLeavesTheTabsAsAtStartUp)
+{
+    const QString a = MakeDataFile("A.mdb", one);
+    RawSql(a, "UPDATE LNCUST SET OrigAmt = 5000, CurrBal = 4000, OrigRate = 6, CurrRate = 6, NoteDate = '2025-01-02', "
+              "LastUpdt = '2026-01-02', EscrowAC = 1, EscroBal = 50, ActiveAC = 1, Secured = 1, Floating = 1, "
+              "IntBasis = 2, Comment = 'a boat' WHERE AcctNum = 'A1';"
+              "INSERT INTO CONTACT (AcctNum, Addr1, CityStZip) VALUES ('A1', '1 Main St', 'Springfield');"
+              "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, TranDescr, PrinPymt, OldPrin, TranRate) VALUES "
+              "('A1', '2025-06-01', '2025-06-01 10:00:00', 'PAYMENT', 1000, 5000, 6);"
+              "INSERT INTO BILLING (AcctNum, AcctName, BillName, NextDue, LastDue, PerPymt, IntDue, PrinDue, "
+              "MatyDate, IntOnly, InclInt, ChgLtFees) VALUES ('A1', 'Able', 'ABLE', '2026-04-01', '2026-03-01', 200, "
+              "20, 180, '2020-01-01', 1, 1, 1);"
+              "INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin) VALUES ('A1', '2026-03-01', 20, 180);");
+    // What the tabs show: each named box's text, option's tick, list's choice, text area's text and label's
+    // caption.
+    const auto shown = [this] {
+        std::map<QString, QString> at;
+        for (QWidget* c : W().vsIndexTab1->findChildren<QWidget*>()) {
+            QString value;
+            if (c->objectName().isEmpty() || c->objectName().startsWith("qt_"))
+                continue;
+            if (auto* box = qobject_cast<QLineEdit*>(c))
+                value = box->text() + " | " + box->styleSheet();
+            else if (auto* option = qobject_cast<QCheckBox*>(c))
+                value = QString::number(option->checkState());
+            else if (auto* choice = qobject_cast<QRadioButton*>(c))
+                value = QString::number(choice->isChecked());
+            else if (auto* area = qobject_cast<QPlainTextEdit*>(c))
+                value = area->toPlainText();
+            else if (auto* list = qobject_cast<QComboBox*>(c))
+                value = list->currentText();
+            else if (auto* label = qobject_cast<QLabel*>(c))
+                value = label->text();
+            else
+                continue;
+            QString name = c->objectName();
+            while (at.count(name))
+                name += "'";
+            at[name] = value;
+        }
+        return at;
+    };
+    Start();
+    const auto atStartUp = shown();
+    OpenWithMenu(a);
+    ASSERT_EQ(W().Session().CurAcctNum, "A1");
+    // Every tab painted, as the user sees them one after the other.
+    for (int tab = 0; tab < Corvane::kTabCount; ++tab) {
+        QTabBar* bar = W().vsIndexTab1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_EQ(W().vsIndexTab1->currentIndex(), tab);
+    }
+    ASSERT_NE(shown(), atStartUp);
+    W().mnuFileClose->trigger();
+    ASSERT_TRUE(ShowsNoFile());
+    const auto afterClose = shown();
+    for (const auto& [name, value] : atStartUp) {
+        const auto now = afterClose.find(name);
+        ASSERT_NE(now, afterClose.end()) << name.toStdString();
+        EXPECT_EQ(now->second, value) << name.toStdString();
+    }
+    EXPECT_EQ(afterClose.size(), atStartUp.size());
 }
 
 // A failure while the working tables are bound (here the contact table is

@@ -367,7 +367,7 @@ TEST(MenuHelpTest, HighlightedItemsShowTheirHelpText)
                 return QString("Mark to remember this window's position on the screen");
             return QString();
         },
-        [&](const QString& t) { status = t; });
+        [&](const QString& t) { status = t; }, [&] { return status; });
 
     // A menu added after the hook is hooked too.
     QMenu* help = bar.addMenu("Help");
@@ -392,9 +392,26 @@ TEST(MenuHelpTest, HighlightedItemsShowTheirHelpText)
     }
     EXPECT_TRUE(captions.contains("Show &Tool Tips"));
 
-    status = "stale";
-    emit file->aboutToHide();
+    // Closed without a choice: the line shows again what it showed before
+    // the menu opened, also after going from one menu of the bar to the next,
+    // whichever of the two the bar tells first.
+    status = "the field's help";
+    emit file->aboutToShow();
     EXPECT_EQ(status, "");
+    emit file->hovered(newFile);
+    emit file->aboutToHide();
+    EXPECT_EQ(status, "the field's help");
+
+    emit file->aboutToShow();
+    emit file->aboutToHide();
+    emit help->aboutToShow();
+    EXPECT_EQ(status, "") << "closed before the next opened";
+    emit file->aboutToShow();
+    emit file->hovered(newFile);
+    emit help->aboutToHide();
+    EXPECT_EQ(status, "Create a NEW Corvane data file") << "the next opened before the first closed";
+    emit file->aboutToHide();
+    EXPECT_EQ(status, "the field's help");
 
     hook.SetActive(false); // closing: the status line is left alone
     status = "kept";

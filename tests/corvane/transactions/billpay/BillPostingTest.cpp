@@ -3,6 +3,7 @@
 // the payment from the bills chosen, and a cancelled write leaves nothing.
 #include "BillPayFixture.h"
 #include "support/KeyWalk.h"
+#include "support/RealDisplay.h"
 
 #include "corvane/transactions/frmAutoPost.h"
 
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <utility>
 
 using namespace billpay_test;
@@ -547,6 +550,74 @@ TEST_F(BillPayTest, BillPostAndAutopostOpenOnAMouseClickAfterTabbing)
     }
 }
 
+// The windows Bill Post and Autopost open have a fixed border: no minimize or
+// maximize button, and neither a resize nor a maximize changes their size.
+TEST_F(BillPayTest, TheWindowsOfTheBillButtonsHaveAFixedBorder)
+{
+    OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}});
+    TypePayment("03/31/2024", "1.00", "2.00");
+    for (const PaymentButton& c : PaymentButtons(W())) {
+        SCOPED_TRACE(c.window);
+        testing_support::Focus(W().TranTabs().txtTran(T::PrinPymt));
+        ASSERT_TRUE(c.button->isVisible());
+        ModalScript script;
+        script.Dialog(c.window, [&](QDialog& d) {
+            const Qt::WindowFlags flags = d.windowFlags();
+            EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "the window chooses its title bar's buttons";
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+            const QSize size = d.size();
+            EXPECT_EQ(d.minimumSize(), size);
+            EXPECT_EQ(d.maximumSize(), size);
+            d.resize(size + QSize(200, 150));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.size(), size) << "resized";
+            c.cancel(d);
+        });
+        testing_support::Click(c.button);
+        script.Verify();
+        EXPECT_EQ(Mode(), RecModeAdd);
+    }
+}
+
+// What the window manager lets the user do with window `id` (its
+// _NET_WM_ALLOWED_ACTIONS), once it manages the window; empty before.
+QString AllowedActions(WId id)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(id), "_NET_WM_ALLOWED_ACTIONS"});
+    if (!xprop.waitForFinished(5000))
+        return {};
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    return out.contains("_NET_WM_ACTION_") ? out : QString();
+}
+
+// On a real display the window manager offers neither to resize nor to
+// maximize the bill chooser, and a request to maximize it leaves its size.
+TEST_F(BillPayTest, OnARealDisplayTheBillChooserIsNeitherResizedNorMaximized)
+{
+    if (!testing_support::OnRealDisplay())
+        GTEST_SKIP() << "runs on the real display that RealDisplay.BillChooserBorder starts";
+    OpenBook({{"2024-03-01", 50, 100}, {"2024-04-01", 50, 100}});
+    TypePayment("03/31/2024", "1.00", "2.00");
+    testing_support::Focus(W().TranTabs().txtTran(T::PrinPymt));
+    ModalScript script;
+    script.Dialog("frmPayBills", [&](QDialog& d) {
+        QString actions;
+        ASSERT_TRUE(testing_support::WaitFor([&] { return !(actions = AllowedActions(d.winId())).isEmpty(); }))
+            << "the window manager never managed the chooser";
+        EXPECT_FALSE(actions.contains("_NET_WM_ACTION_MAXIMIZE")) << actions.toStdString();
+        EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
+        const QSize size = d.size();
+        d.showMaximized();
+        testing_support::WaitFor([] { return false; }, 500);
+        EXPECT_EQ(d.size(), size) << "maximized";
+        static_cast<frmPayBills&>(d).cmdBPay(1)->Click();
+    });
+    testing_support::Click(W().TranTabs().cmdBT);
+    script.Verify();
+}
+
 // Bill Post and Autopost stand beside the amount fields only: hidden while
 // the effective date is typed, shown once Enter takes the focus on to the
 // interest, where a click takes the date and opens the button's window.
@@ -686,3 +757,20 @@ TEST_F(BillPayTest, TheChosenBillsGoWithTheirPayment)
 }
 
 } // namespace
+
+// The chooser's border on an X server with a window manager of its own.
+TEST(RealDisplay, BillChooserBorder)
+{
+    if (testing_support::OnRealDisplay())
+        GTEST_SKIP() << "this is the run on the real display";
+    QStringList missing = testing_support::MissingDisplayTools();
+    if (QStandardPaths::findExecutable("xprop").isEmpty())
+        missing << "xprop";
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+    testing_support::RealDisplay display;
+    ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
+    QString output;
+    EXPECT_TRUE(display.RunTest("BillPayTest.OnARealDisplayTheBillChooserIsNeitherResizedNorMaximized", &output))
+        << output.toStdString();
+}
