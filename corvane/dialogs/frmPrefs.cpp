@@ -511,7 +511,12 @@ void frmPrefs::ControlLostFocus(QWidget* w)
 
 void frmPrefs::ControlKeyDown(QWidget* w, int& keyCode, int shift)
 {
-    Q_UNUSED(shift);
+    // F1 does what the Help button does, as in every window.
+    if (keyCode == forms::key::F1 && shift == 0) {
+        keyCode = 0;
+        cmdHelp_Click();
+        return;
+    }
     if (keyCode != forms::key::Up && keyCode != forms::key::Down)
         return;
     if (LateFeeKeyDown(w, keyCode))

@@ -2,7 +2,9 @@
 
 #include "platform/forms/OnScreen.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -190,8 +192,46 @@ bool HelpWindow::ShowTopic(int context)
     return true;
 }
 
+void HelpWindow::FollowModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != this && modal != owner_ && !isAncestorOf(modal))
+        SetOwner(modal);
+}
+
+void HelpWindow::SetOwner(QWidget* owner)
+{
+    if (owner_ != nullptr)
+        owner_->removeEventFilter(this);
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    // A window of its own still, now over the owner, which no longer blocks it.
+    setParent(owner, windowFlags());
+    owner_ = owner;
+    if (owner_ != nullptr)
+        owner_->installEventFilter(this);
+    setGeometry(place);
+    if (shown)
+        show();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The owner closing (or going while shown) leaves the help open: over the
+    // modal window under it, if any, else standing alone. A minimized owner
+    // is still open.
+    if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == owner_ || next == this || (next != nullptr && !next->isVisible()))
+            next = nullptr;
+        SetOwner(next);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void HelpWindow::Bring()
 {
+    FollowModal();
     if (isMinimized())
         showNormal();
     show();

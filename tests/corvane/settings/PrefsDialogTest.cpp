@@ -1093,7 +1093,10 @@ TEST_F(PrefsDialogTest, HelpOpensThePreferencesTopic)
     HelpViewer() = [&shown](int context) { shown.push_back(context); };
     Focus(dialog->txtCompAddr2);
     Click(dialog->cmdHelp);
+    // F1 in any box does what the Help button does.
+    Focus(dialog->txtCompName);
+    Press(Qt::Key_F1);
     HelpViewer() = nullptr;
-    EXPECT_EQ(shown, std::vector<int>{310});
-    EXPECT_EQ(QApplication::focusWidget(), dialog->txtCompAddr2);
+    EXPECT_EQ(shown, (std::vector<int>{310, 310}));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->txtCompName);
 }
