@@ -508,6 +508,49 @@ TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
     }
 }
 
+// Yes to the export's question opens the file with the program the desktop
+// names for it; where none takes it, the user is told where the file is and
+// that it could not be opened, not left without a word.
+TEST_F(PreviewWindow, YesToOpeningAnExportOpensItOrSaysItCouldNot)
+{
+    testing_support::TempDir dir;
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    struct Case {
+        const char* kind;
+        int button;
+        bool opens;
+    };
+    for (const Case c : {Case{"HTML", 2, true}, Case{"HTML", 2, false}, Case{"RTF", 1, false}}) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(kind.toStdString() + (c.opens ? " opens" : " does not open"));
+        const QString target = dir.file(u"listing."_s + kind.toLower());
+        QFile::remove(target);
+        QStringList opened;
+        forms::SetShellOpenHandler([&](const QString& file, const QStringList&) {
+            opened << file;
+            return c.opens;
+        });
+        const auto shell = qScopeGuard([] { forms::SetShellOpenHandler({}); });
+        {
+            ModalScript script;
+            script.SaveFile(u"Export "_s + kind + u" File"_s, target)
+                .MsgBox(u"File export complete!"_s, Contains(target), forms::vbYes);
+            if (!c.opens)
+                script.MsgBox(u"Unable to open file..."_s,
+                              Exact(u"Your file has been saved as:\r\n"_s + target +
+                                    u"\r\n\r\nbut it could not be opened: no program for "_s + kind +
+                                    u" files could be started on this computer. Open it from its folder with a "_s
+                                    u"program that reads "_s + kind + u" files."_s),
+                              forms::vbOK);
+            testing_support::Click(w.cmdAction[c.button]);
+        }
+        EXPECT_EQ(opened, QStringList{target});
+        EXPECT_GT(QFile(target).size(), 0) << "the file stays where it was written";
+    }
+}
+
 // A name typed without its extension over a file that has it: the replace
 // question names the file that will be written, and No writes nothing.
 TEST_F(PreviewWindow, ExportAsksBeforeReplacingTheFileItWrites)
