@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace help {
 namespace {
@@ -195,7 +196,7 @@ bool HelpWindow::ShowTopic(int context)
 void HelpWindow::FollowModal()
 {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal != this && modal != owner_ && !isAncestorOf(modal))
+    if (modal != nullptr && modal != this && modal != owner_)
         SetOwner(modal);
 }
 
@@ -203,14 +204,17 @@ void HelpWindow::SetOwner(QWidget* owner)
 {
     if (owner_ != nullptr)
         owner_->removeEventFilter(this);
-    const QRect place = geometry();
-    const bool shown = isVisible();
-    // A window of its own still, now over the owner, which no longer blocks it.
-    setParent(owner, windowFlags());
     owner_ = owner;
     if (owner_ != nullptr)
         owner_->installEventFilter(this);
-    setGeometry(place);
+    // No child of the owner (it outlives it, and is no part of it): it only
+    // stands over it, which the owner's modality lets through. The window
+    // manager reads whom a window stands over as it is shown.
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    winId();
+    windowHandle()->setTransientParent(owner_ != nullptr ? owner_->windowHandle() : nullptr);
     if (shown)
         show();
 }

@@ -51,9 +51,9 @@ private:
     void IndexChosen(QListWidgetItem* item);
     void LinkFollowed(const QUrl& url);
     void Bring();
-    // A modal window takes the input of every window but its own: help asked
-    // for while one is open stands over it as its window, and stands alone
-    // again when it closes.
+    // A modal window takes the input of every window but its own and those
+    // that stand over it: help asked for while one is open stands over it,
+    // and alone again when it closes.
     void FollowModal();
     void SetOwner(QWidget* owner);
 

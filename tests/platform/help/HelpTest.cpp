@@ -176,8 +176,8 @@ TEST_F(Folder, HelpFromAModalDialogTakesInputOverIt)
     delete dialog;
     ASSERT_EQ(help::HelpWindow::Existing(), w);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(w->isWindow());
     EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(w->CurrentContext(), 35);
 }
 
@@ -191,7 +191,7 @@ TEST_F(Folder, OpenHelpFollowsTheModalDialogsAsTheyOpenAndClose)
     ASSERT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 120), QString());
     help::HelpWindow* w = help::HelpWindow::Existing();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
 
     QDialog outer(&main);
     outer.setModal(true);
@@ -203,11 +203,11 @@ TEST_F(Folder, OpenHelpFollowsTheModalDialogsAsTheyOpenAndClose)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&inner));
     ASSERT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 130), QString());
     EXPECT_EQ(help::HelpWindow::Existing(), w) << "one window serves every request";
-    EXPECT_EQ(w->parentWidget(), &inner);
+    EXPECT_EQ(w->windowHandle()->transientParent(), inner.windowHandle());
     EXPECT_TRUE(w->isVisible());
 
     inner.hide();
-    EXPECT_EQ(w->parentWidget(), &outer);
+    EXPECT_EQ(w->windowHandle()->transientParent(), outer.windowHandle());
     EXPECT_TRUE(w->isVisible());
     QListWidget* list = w->ContentsList();
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
@@ -215,7 +215,7 @@ TEST_F(Folder, OpenHelpFollowsTheModalDialogsAsTheyOpenAndClose)
     EXPECT_EQ(w->CurrentContext(), 120) << "blocked by the dialog that is still open";
 
     outer.hide();
-    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
     EXPECT_TRUE(w->isVisible());
 }
 
