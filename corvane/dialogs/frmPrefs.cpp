@@ -43,6 +43,9 @@ using CrvnBas::TraceGuard;
 
 namespace {
 
+// The Preferences topic: the Help button, F1 and the What's This texts.
+constexpr int kPrefsTopic = 310;
+
 CrvnBas::Preferences& P() { return CrvnBas::Prefs; }
 
 const QString kComp = u"Comp"_s;
@@ -77,6 +80,7 @@ frmPrefs::frmPrefs(QWidget* owner, print::PrinterSelection& printer, MainItems i
     : QDialog(owner), printer_(printer), items_(items)
 {
     BuildWindow();
+    HelpMenu::SetWhatsThis(this, kPrefsTopic);
     editing_ = new forms::FieldEditing(this);
     forms::SetStatusLine(this, [this](const QString& text) { ShowStatus(text); });
     ConnectHandlers();
@@ -955,7 +959,6 @@ void frmPrefs::cmdHelp_Click()
 {
     TraceGuard trace(*this, "!Sub cmdHelp_Click");
     FocusControl(LastFocus);
-    constexpr int kPrefsTopic = 310;
     if (CrvnBas::HelpViewer())
         CrvnBas::HelpViewer()(kPrefsTopic);
     else

@@ -12,6 +12,7 @@
 #include "corvane/records/Records.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/forms/Forms.h"
+#include "platform/help/Help.h"
 #include "platform/print/preview/Preview.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QScopeGuard>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -506,6 +508,39 @@ TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
         EXPECT_TRUE(node == u"full"_s ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
     }
+}
+
+// The What's This button: the mode's own pointer shows, and the next click,
+// on Print here, brings up the preview's pop-up text and prints nothing.
+TEST_F(PreviewWindow, WhatsThisShowsThePopUpOnTheNextClickAndPrintsNothing)
+{
+    help::SetHelpFolder(testing_support::BuildAppDir() + u"/help"_s);
+    const auto folder = qScopeGuard([] {
+        QWhatsThis::hideText();
+        help::SetHelpFolder(QString());
+    });
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    const auto clickWhereItStands = [&w](QWidget* b) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, b->mapTo(&w, b->rect().center()));
+        QCoreApplication::processEvents();
+    };
+    clickWhereItStands(w.cmdAction[5]);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr) << "the mode's pointer was taken away";
+    clickWhereItStands(w.cmdAction[0]);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    bool popup = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        popup = popup || (top->isVisible() && QLatin1String(top->metaObject()->className()) == "QWhatsThat"_L1);
+    EXPECT_TRUE(popup) << "no pop-up came up";
+    const QString brief = help::WhatsThisText(help::HelpFolder(), 290);
+    EXPECT_FALSE(brief.isEmpty());
+    EXPECT_EQ(w.whatsThis(), brief);
+    EXPECT_TRUE(w.cmdAction[0]->whatsThis().isEmpty()) << "the button shows the window's text";
+    EXPECT_NE(forms::Tag(w.cmdAction[0]), u"PRTD"_s) << "the click printed";
 }
 
 // Yes to the export's question opens the file with the program the desktop
