@@ -2,6 +2,7 @@
 // defaults, the name list, the date buttons and the keys. What a step checks
 // and stores is in WizNewAcctRules.cpp.
 #include "corvane/accounts/frmWizNewAcct.h"
+#include "corvane/dialogs/HelpMenu.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
 #include "corvane/dialogs/frmCalendar.h"
@@ -189,6 +190,7 @@ frmWizNewAcct::frmWizNewAcct(accounts::WizardHost& host)
     cmdNext->setToolTip(u"Go to the next step"_s);
     BuildSteps();
     ConnectHandlers();
+    HelpMenu::SetWhatsThis(this, kHelpContext);
 
     // Load.
     ShownStep = kFinalStep;

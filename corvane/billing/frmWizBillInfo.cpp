@@ -3,6 +3,7 @@
 // date keys. What a field and a step check and store is in WizBillEntries.cpp,
 // the bill grid's handlers in WizBillGridView.cpp, the import in WizBillImport.cpp.
 #include "corvane/billing/frmWizBillInfo.h"
+#include "corvane/dialogs/HelpMenu.h"
 
 #include "corvane/billing/BillingText.h"
 #include "corvane/engine/DueDates.h"
@@ -73,6 +74,7 @@ frmWizBillInfo::frmWizBillInfo(billing::BillInfoTab& main)
     cmdCancle = frame_.cancel;
     BuildSteps();
     ConnectHandlers();
+    HelpMenu::SetWhatsThis(this, kHelpContext);
 
     // Load.
     Loading = true;

@@ -63,6 +63,12 @@ void ShowHelpContext(int context) { ShowHelpContext(ProgramHelpFile(), context);
 
 void WhatsThisMode() { help::EnterWhatsThisMode(); }
 
+void SetWhatsThis(QWidget* w, int context)
+{
+    help::UseWhatsThisKey();
+    help::SetWhatsThis(w, context);
+}
+
 void ShowTipOfTheDay(QWidget* owner, const QString& appDir, const QString& iniPath)
 {
     frmTip tip(owner, appDir, iniPath);

@@ -36,6 +36,10 @@ void ShowHelpContext(int context);
 
 // Help > What's This?: the next click on a control explains it.
 void WhatsThisMode();
+// Gives a window, or a part of one such as a tab, the brief of topic
+// `context` as the What's This text of every control on it; Shift+F1 then
+// enters What's This mode there.
+void SetWhatsThis(QWidget* w, int context);
 
 // The tip of the day over `owner`; nothing shows when the tips file is
 // missing. `appDir` and `iniPath` default to the program's.

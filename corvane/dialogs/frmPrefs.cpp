@@ -43,6 +43,9 @@ using CrvnBas::TraceGuard;
 
 namespace {
 
+// The Preferences topic: the Help button, F1 and the What's This texts.
+constexpr int kPrefsTopic = 310;
+
 CrvnBas::Preferences& P() { return CrvnBas::Prefs; }
 
 const QString kComp = u"Comp"_s;
@@ -77,6 +80,7 @@ frmPrefs::frmPrefs(QWidget* owner, print::PrinterSelection& printer, MainItems i
     : QDialog(owner), printer_(printer), items_(items)
 {
     BuildWindow();
+    HelpMenu::SetWhatsThis(this, kPrefsTopic);
     editing_ = new forms::FieldEditing(this);
     forms::SetStatusLine(this, [this](const QString& text) { ShowStatus(text); });
     ConnectHandlers();
@@ -511,7 +515,12 @@ void frmPrefs::ControlLostFocus(QWidget* w)
 
 void frmPrefs::ControlKeyDown(QWidget* w, int& keyCode, int shift)
 {
-    Q_UNUSED(shift);
+    // F1 does what the Help button does, as in every window.
+    if (keyCode == forms::key::F1 && shift == 0) {
+        keyCode = 0;
+        cmdHelp_Click();
+        return;
+    }
     if (keyCode != forms::key::Up && keyCode != forms::key::Down)
         return;
     if (LateFeeKeyDown(w, keyCode))
@@ -950,7 +959,6 @@ void frmPrefs::cmdHelp_Click()
 {
     TraceGuard trace(*this, "!Sub cmdHelp_Click");
     FocusControl(LastFocus);
-    constexpr int kPrefsTopic = 310;
     if (CrvnBas::HelpViewer())
         CrvnBas::HelpViewer()(kPrefsTopic);
     else

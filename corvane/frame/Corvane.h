@@ -236,6 +236,7 @@ private:
     void RebindTranList();
     void ConnectFrameHandlers();
     void ConnectHelpMenu();
+    void SetWhatsThisTexts();
     void ReadWindowPosition();
     void OfferTipOfTheDay();
     void ShowWait(const QString& message);

@@ -2,6 +2,7 @@
 // handles itself, the tab strip rules, the toolbar, tool tips, the fixed size
 // and the status line.
 #include "corvane/frame/Corvane.h"
+#include "corvane/dialogs/HelpMenu.h"
 #include "corvane/frame/TabPainter.h"
 
 #include "corvane/dialogs/FieldHelpers.h"
@@ -49,7 +50,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
-#include <QWhatsThis>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -387,9 +387,14 @@ void Corvane::Form_KeyDown(int& keyCode, int& shift)
 {
     if (Populating)
         return;
-    if (keyCode == forms::key::F1) {
+    // F1 opens the topic; Shift+F1 is What's This, as in every window (this
+    // window sees its keys before the program's rule does).
+    if (keyCode == forms::key::F1 && (shift == 0 || shift == forms::kShiftMask)) {
         keyCode = 0;
-        ShowHelpContext(HelpContextForState());
+        if (shift == 0)
+            ShowHelpContext(HelpContextForState());
+        else
+            HelpMenu::WhatsThisMode();
         return;
     }
     if (Book().RecMode != 0)
@@ -620,7 +625,7 @@ void Corvane::btnTBar_Click(int index)
     case 5:
         if (Modes().FocusCtl != nullptr)
             Modes().FocusCtl->setFocus();
-        QWhatsThis::enterWhatsThisMode();
+        HelpMenu::WhatsThisMode();
         break;
     case 6:
         if (Modes().FocusCtl != nullptr)

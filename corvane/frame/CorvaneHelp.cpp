@@ -8,6 +8,9 @@
 #include "platform/forms/Events.h"
 
 #include <QAction>
+#include <QTabWidget>
+
+#include <array>
 
 void Corvane::ConnectHelpMenu()
 {
@@ -37,6 +40,7 @@ void Corvane::ConnectHelpMenu()
         });
     }
     forms::OnClick(mnuHelpWhatsThis, [] { HelpMenu::WhatsThisMode(); });
+    SetWhatsThisTexts();
     forms::OnClick(mnuHelpTipofDay, [this] {
         HelpMenu::ShowTipOfTheDay(this, CrvnBas::App.AppDir, CrvnBas::App.IniPath);
     });
@@ -49,4 +53,15 @@ void Corvane::ConnectHelpMenu()
         raise();
         activateWindow();
     });
+}
+
+void Corvane::SetWhatsThisTexts()
+{
+    // The pop-up of a control is its tab's topic in brief, or the window's
+    // (the account list, the toolbar, the status line).
+    HelpMenu::SetWhatsThis(this, HelpMenu::kTopicMainData);
+    // The topics of the tabs in view mode, as F1 opens them.
+    constexpr std::array<int, 6> kTabTopics = {130, 130, 200, 200, 250, 135};
+    for (int tab = 0; tab < vsIndexTab1->count() && tab < int(kTabTopics.size()); ++tab)
+        HelpMenu::SetWhatsThis(vsIndexTab1->widget(tab), kTabTopics[tab]);
 }

@@ -169,8 +169,12 @@ void PrntPrevu::Export(const QString& kind)
             text += u"\r\n\r\n(Note: This report requires 'Landscape' mode... if your "_s
                     u"RTF application does not display the full report width use its page layout "_s
                     u"settings to switch to 'Landscape' orientation.)"_s;
-        if (forms::MsgBox(text, forms::vbYesNo | forms::vbQuestion, u"File export complete!"_s) == forms::vbYes)
-            forms::ShellOpen(name);
+        if (forms::MsgBox(text, forms::vbYesNo | forms::vbQuestion, u"File export complete!"_s) == forms::vbYes
+            && !forms::ShellOpen(name))
+            forms::MsgBox(u"Your file has been saved as:\r\n"_s + name + u"\r\n\r\nbut it could not be opened: no program for "_s
+                              + kind + u" files could be started on this computer. Open it from its folder with a program "_s
+                                       u"that reads "_s + kind + u" files."_s,
+                          forms::vbExclamation, u"Unable to open file..."_s);
     } else {
         const QString why = doc_.ExportProblem();
         forms::MsgBox(u"The report could not be written to the file:\r\n"_s + name + u"\r\n\r\n"_s

@@ -36,7 +36,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
 namespace preview {
 
@@ -47,6 +46,8 @@ using CrvnBas::Prefs;
 namespace {
 
 int openCount = 0;
+// The preview's help topic: F1, and the What's This texts.
+constexpr int kHelpTopic = 290;
 
 class QtPrintJob : public PrintJob
 {
@@ -143,6 +144,7 @@ PrntPrevu::PrntPrevu(const ReportRequest& request, QWidget* owner) : QDialog(own
             HoldIt::Form().SetMessage(line);
     };
     BuildControls();
+    HelpMenu::SetWhatsThis(this, kHelpTopic);
 }
 
 PrntPrevu::~PrntPrevu()
@@ -731,7 +733,7 @@ void PrntPrevu::keyPressEvent(QKeyEvent* e)
             forms::MsgBox(u"Unable to display help... the Help file was not found."_s, forms::vbInformation,
                           windowTitle());
         else
-            HelpMenu::ShowHelpContext(CrvnBas::App.HelpFile, 290);
+            HelpMenu::ShowHelpContext(CrvnBas::App.HelpFile, kHelpTopic);
         return;
     }
     if (e->key() == Qt::Key_Escape)
@@ -829,8 +831,10 @@ void PrntPrevu::cmdAction_Click(int index)
         GotoPageAction();
         break;
     case 5:
-        QWhatsThis::enterWhatsThisMode();
-        break;
+        // The mode shows its own pointer until the next click.
+        QGuiApplication::restoreOverrideCursor();
+        HelpMenu::WhatsThisMode();
+        return;
     }
     QGuiApplication::restoreOverrideCursor();
 }

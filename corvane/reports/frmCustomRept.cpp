@@ -125,6 +125,7 @@ frmCustomRept::frmCustomRept(const QString& family, const QString& iniPath, cons
     gCurrent = this;
     setObjectName(u"frmCustomRept"_s);
     BuildWindow();
+    HelpMenu::SetWhatsThis(this, kHelpTopicButton);
     ClearCriteria();
     if (!FillCombos()) {
         forms::SetTag(this, u"CANCEL"_s);

@@ -82,6 +82,7 @@ YrEndEOP::YrEndEOP(dao::Database& db, QWidget* owner)
 {
     setObjectName(u"YrEndEOP"_s);
     setWindowTitle(u"End of Year Update/Closeout"_s);
+    HelpMenu::SetWhatsThis(this, kHelpTopic);
     setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25, true));
     auto* layout = new QVBoxLayout(this);
     forms::FixedBorder(this, forms::TitleBar::WithClose);

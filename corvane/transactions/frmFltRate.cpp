@@ -72,6 +72,7 @@ frmFltRate::frmFltRate(dao::Database& db, QWidget* owner)
 {
     setObjectName(u"frmFltRate"_s);
     setWindowTitle(u"Base Rate Index"_s);
+    HelpMenu::SetWhatsThis(this, kHelpTopic);
     auto* outer = new QHBoxLayout(this);
     forms::FixedBorder(this, forms::TitleBar::WithClose);
 

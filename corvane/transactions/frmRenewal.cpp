@@ -108,6 +108,7 @@ frmRenewal::frmRenewal(const RenewalLoadInfo& info, QWidget* owner)
     setWindowTitle(u"Loan Renewal Form"_s);
     setFont(DialogLook::FormFont(u"MS Sans Serif"_s, 8.25));
     BuildControls();
+    HelpMenu::SetWhatsThis(this, kHelpContext);
     BindEvents();
     Form_Load();
 }

@@ -3,6 +3,7 @@
 #include "platform/forms/Layout.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -23,10 +24,12 @@
 #include <QProcess>
 #include <QRegion>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -473,6 +476,43 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
     }
 }
 
+namespace {
+
+// How long the desktop's opener is given to say whether a program took the
+// document.
+constexpr int kOpenerVerdictMs = 3000;
+
+// The desktop's opener ("xdg-open") tells by its exit status whether a
+// program took the document; the toolkit's own open only says that the opener
+// started. Nothing when there is no opener. An opener still running when the
+// time is up runs the program in its own place: that is a document opened.
+std::optional<bool> OpenThroughDesktopOpener(const QString& what)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return std::nullopt;
+    // Owned by the application, so that an opener still running is never
+    // waited for or stopped by this call.
+    auto* run = new QProcess(QCoreApplication::instance());
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setStandardOutputFile(QProcess::nullDevice());
+    run->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(run, &QProcess::finished, run, &QObject::deleteLater);
+    QObject::connect(run, &QProcess::errorOccurred, run, [run](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            run->deleteLater();
+    });
+    WaitCursor wait;
+    run->start(opener, {what});
+    if (!run->waitForStarted(kOpenerVerdictMs))
+        return false;
+    if (!run->waitForFinished(kOpenerVerdictMs))
+        return true;
+    return run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0;
+}
+
+} // namespace
+
 bool ShellOpen(const QString& target, const QStringList& args)
 {
     if (g_shell)
@@ -481,7 +521,11 @@ bool ShellOpen(const QString& target, const QStringList& args)
     if (fi.isFile() && fi.isExecutable())
         return QProcess::startDetached(fi.absoluteFilePath(), args, fi.absolutePath());
     const QUrl url = fi.exists() ? QUrl::fromLocalFile(fi.absoluteFilePath()) : QUrl::fromUserInput(target);
-    return url.isValid() && QDesktopServices::openUrl(url);
+    if (!url.isValid())
+        return false;
+    if (const auto opened = OpenThroughDesktopOpener(url.isLocalFile() ? url.toLocalFile() : url.toString()))
+        return *opened;
+    return QDesktopServices::openUrl(url);
 }
 
 void SetShellOpenHandler(std::function<bool(const QString&, const QStringList&)> handler)

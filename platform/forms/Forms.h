@@ -103,7 +103,9 @@ void DeleteSetting(const QString& app, const QString& section, const QString& ke
 
 // ---- Shell -------------------------------------------------------------------
 // Opens a document, folder or web address with the user's program for it, or
-// starts a program file; false when nothing could be started.
+// starts a program file; false when nothing could be started, and when the
+// desktop says that no program took the document (none is set up for its
+// kind), which it is given a few seconds to say.
 bool ShellOpen(const QString& target, const QStringList& args = {});
 // Tests replace the shell with `handler` (an empty function puts it back).
 void SetShellOpenHandler(std::function<bool(const QString& target, const QStringList& args)> handler);

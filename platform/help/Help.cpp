@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QWhatsThis>
@@ -152,5 +154,36 @@ void SetWhatsThis(QWidget* w, int context)
 }
 
 void EnterWhatsThisMode() { QWhatsThis::enterWhatsThisMode(); }
+
+namespace {
+
+class WhatsThisKey : public QObject
+{
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::ShiftModifier) {
+                if (!QWhatsThis::inWhatsThisMode())
+                    EnterWhatsThisMode();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void UseWhatsThisKey()
+{
+    static QPointer<WhatsThisKey> installed;
+    if (installed || QCoreApplication::instance() == nullptr)
+        return;
+    installed = new WhatsThisKey;
+    installed->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(installed);
+}
 
 } // namespace help

@@ -70,7 +70,11 @@ QString ShowHelp(const QString& folder, int command, int context = 0);
 QString WhatsThisText(const QString& folder, int context);
 // Gives `w` the What's This text of topic `context` of the program's help.
 void SetWhatsThis(QWidget* w, int context);
-// Enters What's This mode: the next click on a control shows its text.
+// Enters What's This mode: the next click on a control shows its text (that
+// of the nearest window or part around it that has one) and does nothing else.
 void EnterWhatsThisMode();
+// From now on Shift+F1 enters What's This mode in every window of the
+// program, ahead of the window's own keys. Again is harmless.
+void UseWhatsThisKey();
 
 } // namespace help

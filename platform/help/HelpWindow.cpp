@@ -2,7 +2,9 @@
 
 #include "platform/forms/OnScreen.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace help {
 namespace {
@@ -190,8 +193,49 @@ bool HelpWindow::ShowTopic(int context)
     return true;
 }
 
+void HelpWindow::FollowModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != this && modal != owner_)
+        SetOwner(modal);
+}
+
+void HelpWindow::SetOwner(QWidget* owner)
+{
+    if (owner_ != nullptr)
+        owner_->removeEventFilter(this);
+    owner_ = owner;
+    if (owner_ != nullptr)
+        owner_->installEventFilter(this);
+    // No child of the owner (it outlives it, and is no part of it): it only
+    // stands over it, which the owner's modality lets through. The window
+    // manager reads whom a window stands over as it is shown.
+    const bool shown = isVisible();
+    if (shown)
+        hide();
+    winId();
+    windowHandle()->setTransientParent(owner_ != nullptr ? owner_->windowHandle() : nullptr);
+    if (shown)
+        show();
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The owner closing (or going while shown) leaves the help open: over the
+    // modal window under it, if any, else standing alone. A minimized owner
+    // is still open.
+    if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous()) {
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == owner_ || next == this || (next != nullptr && !next->isVisible()))
+            next = nullptr;
+        SetOwner(next);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void HelpWindow::Bring()
 {
+    FollowModal();
     if (isMinimized())
         showNormal();
     show();

@@ -4,6 +4,7 @@
 
 #include "platform/help/Help.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -40,6 +41,9 @@ public:
     QLineEdit* IndexFilter() const { return indexFilter_; }
     QListWidget* IndexList() const { return index_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     HelpWindow();
     void Fill();
@@ -47,6 +51,11 @@ private:
     void IndexChosen(QListWidgetItem* item);
     void LinkFollowed(const QUrl& url);
     void Bring();
+    // A modal window takes the input of every window but its own and those
+    // that stand over it: help asked for while one is open stands over it,
+    // and alone again when it closes.
+    void FollowModal();
+    void SetOwner(QWidget* owner);
 
     Catalog catalog_;
     int current_ = 0;
@@ -55,6 +64,7 @@ private:
     QLineEdit* indexFilter_ = nullptr;
     QListWidget* index_ = nullptr;
     QTextBrowser* browser_ = nullptr;
+    QPointer<QWidget> owner_;
 };
 
 } // namespace help

@@ -139,6 +139,9 @@ private:
     // Whether an entry going to `target` is restored: inside the trusted
     // folders, or agreed to.
     bool Admit(const QString& target) const;
+    // The absolute path an entry is restored to; a name that is never
+    // restored (absolute, or leaving the root) as the archive stores it.
+    QString RestorePath(const QString& entryName) const;
     // A restore's progress in the status panel; false once Cancel was clicked.
     bool RestoreProgress(const zipfile::Entry& entry, qint64 done);
     void SetRestoring(bool on);

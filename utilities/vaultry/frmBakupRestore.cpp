@@ -365,8 +365,15 @@ void frmBakup::UnzipListCb(const zipfile::Entry& e)
 {
     if (EntryCount == 0)
         ListingText = HeaderLine() + kNl;
-    ListingText += ListingLine(e.name, e.size, e.modified) + kNl;
+    ListingText += ListingLine(RestorePath(e.name), e.size, e.modified) + kNl;
     ++EntryCount;
+}
+
+QString frmBakup::RestorePath(const QString& entryName) const
+{
+    // The archive keeps each path without its leading "/"; the user reads the
+    // file it goes back to, as the backup list named it.
+    return zipfile::IsSafeEntryName(entryName) ? zipfile::EntryTarget(RestoreRoot, entryName) : entryName;
 }
 
 QStringList frmBakup::TrustedFolders() const
@@ -490,7 +497,7 @@ bool frmBakup::RestoreProgress(const zipfile::Entry& e, qint64 done)
     // and always as a file starts and as it ends.
     if (done == 0 || done == e.size || !progressShown_.isValid() || progressShown_.elapsed() >= 100) {
         const qint64 percent = e.size > 0 ? done * 100 / e.size : 100;
-        SetStatus(1, QStringLiteral("Restoring: %1  (%2 %)").arg(e.name).arg(percent));
+        SetStatus(1, QStringLiteral("Restoring: %1  (%2 %)").arg(RestorePath(e.name)).arg(percent));
         QCoreApplication::processEvents();
         progressShown_.start();
     }

@@ -7,10 +7,15 @@
 
 #include "support/RealDisplay.h"
 #include "corvane/dialogs/frmCalendar.h"
+#include "corvane/dialogs/frmPrefs.h"
+#include "platform/help/HelpWindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace keyboard_test;
@@ -180,6 +185,80 @@ TEST_F(KeyboardTest, OnARealDisplayTabReachesTheDateButtonAndSpaceOpensThePicker
     EXPECT_EQ(box->text(), "03/01/2026");
 }
 
+// F1 in Preferences on a real display: the help comes up in front of
+// Preferences, which stays open, and takes a real click and real keys there.
+TEST_F(KeyboardTest, OnARealDisplayHelpFromPreferencesComesInFrontAndTakesInput)
+{
+    if (!testing_support::OnRealDisplay())
+        GTEST_SKIP() << "runs on the real display that RealDisplay.HelpOverPreferences starts";
+    RealQuestions real;
+    // The program folder's help topics.
+    ASSERT_TRUE(QFile::link(testing_support::BuildAppDir() + "/help", app_.file("help")));
+    OpenBook();
+    ASSERT_TRUE(InFrontAtTopLeft(W()));
+
+    struct Seen {
+        bool asked = false;
+        bool helpActive = false;
+        int topic = 0;
+        int clickedTopic = 0;
+        int topicAfterClick = 0;
+        QString typed;
+        int topicAfterKeys = 0;
+        bool prefsOpen = false;
+    } seen;
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* prefs = qobject_cast<frmPrefs*>(QApplication::activeModalWidget());
+        if (seen.asked || prefs == nullptr || !prefs->isVisible() || !prefs->isActiveWindow())
+            return;
+        seen.asked = true;
+        driver.stop();
+        const auto close = qScopeGuard([prefs] { prefs->close(); });
+        testing_support::XdoTool({"key", "--clearmodifiers", "F1"});
+        help::HelpWindow* help = nullptr;
+        seen.helpActive = testing_support::WaitFor([&] {
+            help = help::HelpWindow::Existing();
+            return help != nullptr && help->isVisible() && help->isActiveWindow();
+        });
+        // Keys and clicks meant for the help must not land in Preferences.
+        if (!seen.helpActive)
+            return;
+        seen.topic = help->CurrentContext();
+        // Over the middle of Preferences, where a click reaches whichever
+        // of the two is in front.
+        help->move(prefs->geometry().center() - QPoint(help->width() / 2, help->height() / 2));
+        QTest::qWait(400);
+        QListWidget* list = help->ContentsList();
+        QListWidgetItem* other = list->item(list->item(0)->data(Qt::UserRole).toInt() == seen.topic ? 1 : 0);
+        seen.clickedTopic = other->data(Qt::UserRole).toInt();
+        const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(other).center());
+        testing_support::XdoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        testing_support::WaitFor([&] { return help->CurrentContext() == seen.clickedTopic; }, 3000);
+        seen.topicAfterClick = help->CurrentContext();
+        // The index by its access key, a keyword typed, Enter.
+        testing_support::XdoTool({"key", "--clearmodifiers", "alt+n"});
+        testing_support::WaitFor([&] { return help->IndexFilter()->hasFocus(); }, 3000);
+        testing_support::XdoTool({"type", "--delay", "40", "preferences"});
+        testing_support::XdoTool({"key", "--clearmodifiers", "Return"});
+        testing_support::WaitFor([&] { return help->CurrentContext() == 310; }, 3000);
+        seen.typed = help->IndexFilter()->text();
+        seen.topicAfterKeys = help->CurrentContext();
+        seen.prefsOpen = prefs->isVisible();
+    });
+    driver.start();
+    W().mnuEditPrefs->trigger();
+    const auto helpGoes = qScopeGuard([] { delete help::HelpWindow::Existing(); });
+    ASSERT_TRUE(seen.asked) << "Preferences never came up";
+    EXPECT_TRUE(seen.helpActive) << "the help window did not come up in front";
+    EXPECT_EQ(seen.topic, 310);
+    EXPECT_EQ(seen.topicAfterClick, seen.clickedTopic) << "the click did not reach the help window";
+    EXPECT_EQ(seen.typed, "preferences") << "the keys did not reach the help window";
+    EXPECT_EQ(seen.topicAfterKeys, 310);
+    EXPECT_TRUE(seen.prefsOpen);
+}
+
 } // namespace
 
 // The test `name` of this program, run again on an X server of its own by
@@ -210,4 +289,9 @@ TEST(RealDisplay, DateButtonByKeys)
 TEST(RealDisplay, SaveClickAfterAQuestion)
 {
     RunOnRealDisplay("KeyboardTest.OnARealDisplayTheClickOnSaveGoesOnAfterTheRateQuestion");
+}
+
+TEST(RealDisplay, HelpOverPreferences)
+{
+    RunOnRealDisplay("KeyboardTest.OnARealDisplayHelpFromPreferencesComesInFrontAndTakesInput");
 }

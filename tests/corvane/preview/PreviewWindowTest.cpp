@@ -12,6 +12,7 @@
 #include "corvane/records/Records.h"
 #include "corvane/settings/Prefs.h"
 #include "platform/forms/Forms.h"
+#include "platform/help/Help.h"
 #include "platform/print/preview/Preview.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QScopeGuard>
+#include <QWhatsThis>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -505,6 +507,82 @@ TEST_F(PreviewWindow, ExportNamesAndAFailedExport)
         ASSERT_EQ(::stat(QFile::encodeName(link).constData(), &st), 0);
         EXPECT_TRUE(node == u"full"_s ? S_ISCHR(st.st_mode) : S_ISFIFO(st.st_mode));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+}
+
+// The What's This button: the mode's own pointer shows, and the next click,
+// on Print here, brings up the preview's pop-up text and prints nothing.
+TEST_F(PreviewWindow, WhatsThisShowsThePopUpOnTheNextClickAndPrintsNothing)
+{
+    help::SetHelpFolder(testing_support::BuildAppDir() + u"/help"_s);
+    const auto folder = qScopeGuard([] {
+        QWhatsThis::hideText();
+        help::SetHelpFolder(QString());
+    });
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    const auto clickWhereItStands = [&w](QWidget* b) {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, b->mapTo(&w, b->rect().center()));
+        QCoreApplication::processEvents();
+    };
+    clickWhereItStands(w.cmdAction[5]);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr) << "the mode's pointer was taken away";
+    clickWhereItStands(w.cmdAction[0]);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    bool popup = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        popup = popup || (top->isVisible() && QLatin1String(top->metaObject()->className()) == "QWhatsThat"_L1);
+    EXPECT_TRUE(popup) << "no pop-up came up";
+    const QString brief = help::WhatsThisText(help::HelpFolder(), 290);
+    EXPECT_FALSE(brief.isEmpty());
+    EXPECT_EQ(w.whatsThis(), brief);
+    EXPECT_TRUE(w.cmdAction[0]->whatsThis().isEmpty()) << "the button shows the window's text";
+    EXPECT_NE(forms::Tag(w.cmdAction[0]), u"PRTD"_s) << "the click printed";
+}
+
+// Yes to the export's question opens the file with the program the desktop
+// names for it; where none takes it, the user is told where the file is and
+// that it could not be opened, not left without a word.
+TEST_F(PreviewWindow, YesToOpeningAnExportOpensItOrSaysItCouldNot)
+{
+    testing_support::TempDir dir;
+    PrntPrevu w(Listing());
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    struct Case {
+        const char* kind;
+        int button;
+        bool opens;
+    };
+    for (const Case c : {Case{"HTML", 2, true}, Case{"HTML", 2, false}, Case{"RTF", 1, false}}) {
+        const QString kind = QString::fromLatin1(c.kind);
+        SCOPED_TRACE(kind.toStdString() + (c.opens ? " opens" : " does not open"));
+        const QString target = dir.file(u"listing."_s + kind.toLower());
+        QFile::remove(target);
+        QStringList opened;
+        forms::SetShellOpenHandler([&](const QString& file, const QStringList&) {
+            opened << file;
+            return c.opens;
+        });
+        const auto shell = qScopeGuard([] { forms::SetShellOpenHandler({}); });
+        {
+            ModalScript script;
+            script.SaveFile(u"Export "_s + kind + u" File"_s, target)
+                .MsgBox(u"File export complete!"_s, Contains(target), forms::vbYes);
+            if (!c.opens)
+                script.MsgBox(u"Unable to open file..."_s,
+                              Exact(u"Your file has been saved as:\r\n"_s + target +
+                                    u"\r\n\r\nbut it could not be opened: no program for "_s + kind +
+                                    u" files could be started on this computer. Open it from its folder with a "_s
+                                    u"program that reads "_s + kind + u" files."_s),
+                              forms::vbOK);
+            testing_support::Click(w.cmdAction[c.button]);
+        }
+        EXPECT_EQ(opened, QStringList{target});
+        EXPECT_GT(QFile(target).size(), 0) << "the file stays where it was written";
     }
 }
 

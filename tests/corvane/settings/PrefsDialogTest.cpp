@@ -7,6 +7,7 @@
 #include "corvane/dialogs/frmPrefs.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/IndexTab.h"
+#include "platform/help/Help.h"
 #include "platform/print/Printers.h"
 #include "platform/profile/Profile.h"
 #include "support/ModalScript.h"
@@ -22,7 +23,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QWhatsThis>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1086,6 +1089,34 @@ TEST_F(PrefsDialogTest, LateFeeGroupCouplesItsControls)
     EXPECT_EQ(Key("DEFS", "bltfee"), "False") << "nothing was written";
 }
 
+// Shift+F1, then a click on Save: the pop-up of the Preferences topic comes
+// up and nothing is saved; the dialog stays open.
+TEST_F(PrefsDialogTest, ShiftF1ThenAClickExplainsAndDoesNothingElse)
+{
+    help::SetHelpFolder(testing_support::BuildAppDir() + "/help");
+    const auto restore = qScopeGuard([] {
+        QWhatsThis::hideText();
+        help::SetHelpFolder(QString());
+    });
+    Open(Fixture(dataDir));
+    TypeInto(dialog->txtCompName, "NEW NAME");
+    Press(Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                      dialog->cmdSave->mapTo(dialog.get(), dialog->cmdSave->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    bool popup = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        popup = popup || (top->isVisible() && QLatin1String(top->metaObject()->className()) == QLatin1String("QWhatsThat"));
+    EXPECT_TRUE(popup) << "no pop-up came up";
+    const QString brief = help::WhatsThisText(help::HelpFolder(), 310);
+    EXPECT_FALSE(brief.isEmpty());
+    EXPECT_EQ(dialog->whatsThis(), brief);
+    EXPECT_TRUE(dialog->isVisible()) << "the click saved";
+    EXPECT_NE(Key("Comp", "cname"), "NEW NAME");
+}
+
 TEST_F(PrefsDialogTest, HelpOpensThePreferencesTopic)
 {
     Open(Fixture(dataDir));
@@ -1093,7 +1124,10 @@ TEST_F(PrefsDialogTest, HelpOpensThePreferencesTopic)
     HelpViewer() = [&shown](int context) { shown.push_back(context); };
     Focus(dialog->txtCompAddr2);
     Click(dialog->cmdHelp);
+    // F1 in any box does what the Help button does.
+    Focus(dialog->txtCompName);
+    Press(Qt::Key_F1);
     HelpViewer() = nullptr;
-    EXPECT_EQ(shown, std::vector<int>{310});
-    EXPECT_EQ(QApplication::focusWidget(), dialog->txtCompAddr2);
+    EXPECT_EQ(shown, (std::vector<int>{310, 310}));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->txtCompName);
 }

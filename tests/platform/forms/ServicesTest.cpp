@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -218,6 +219,35 @@ TEST(ShellTest, StartsAProgramFile)
     for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
         QTest::qWait(20);
     EXPECT_TRUE(QFileInfo::exists(marker));
+}
+
+// A document goes to the desktop's opener, whose answer counts: one that says
+// no program takes the document (exit 3 or 4) is no document opened; one that
+// still runs after a few seconds runs the program in its place, which is. The
+// opener gets the file's path.
+TEST(ShellTest, ADocumentIsOpenedOnlyWhenTheDesktopsOpenerSaysSo)
+{
+    TempDir dir;
+    const QString document = dir.write("report.rtf", "{\\rtf1 }");
+    const QString seen = dir.file("seen");
+    const QByteArray oldPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", oldPath); });
+    qputenv("PATH", QFile::encodeName(dir.path()) + ":" + oldPath);
+    struct Case {
+        const char* opener; // what the opener does after noting its argument
+        bool opened;
+    };
+    for (const Case c : {Case{"exit 0", true}, Case{"exit 3", false}, Case{"exit 4", false}, Case{"sleep 6", true}}) {
+        SCOPED_TRACE(c.opener);
+        QFile::remove(seen);
+        const QString opener = dir.write("xdg-open", QByteArray("#!/bin/sh\nprintf '%s' \"$1\" > '") +
+                                                         QFile::encodeName(seen) + "'\n" + c.opener + "\n");
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(forms::ShellOpen(document), c.opened);
+        QFile f(seen);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), document);
+    }
 }
 
 TEST(WaitCursorTest, HoldsTheCursorWhileItLives)

@@ -5,6 +5,8 @@
 
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using testing_support::TempDir;
@@ -128,6 +131,92 @@ TEST_F(Folder, FailuresSayWhatWentWrong)
     EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 777), QStringLiteral("There is no help topic number 777."));
     TempDir empty;
     EXPECT_TRUE(help::ShowHelp(empty.path(), help::DisplayContents).contains("holds no topics"));
+}
+
+// Help asked for while a modal dialog is open (its Help button, F1) stands
+// over the dialog and takes clicks and keys there, sent as the window system
+// sends them; closing the dialog leaves the help open, on its own.
+TEST_F(Folder, HelpFromAModalDialogTakesInputOverIt)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    auto* dialog = new QDialog(&main);
+    dialog->setModal(true);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_EQ(QApplication::activeModalWidget(), dialog);
+
+    ASSERT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 130), QString());
+    help::HelpWindow* w = help::HelpWindow::Existing();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), dialog->windowHandle()) << "the help stands over the dialog";
+
+    // A click on the contents' first topic, at its place.
+    QListWidget* list = w->ContentsList();
+    const QRect first = list->visualItemRect(list->item(0));
+    const QPoint at = list->viewport()->mapTo(w, first.center());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w->CurrentContext(), 120) << "the click did not reach the help window";
+
+    // Keys: Ctrl+Tab to the index, a keyword and Enter.
+    w->activateWindow();
+    w->IndexFilter()->setFocus();
+    w->Tabs()->setCurrentIndex(1);
+    for (const char c : {'c', 'r', 'i', 't'})
+        QTest::keyClick(w->windowHandle(), c);
+    EXPECT_EQ(w->IndexFilter()->text(), QStringLiteral("crit")) << "the keys did not reach the help window";
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(w->CurrentContext(), 35);
+
+    // The dialog closes (and goes): the help stays open, a window of its own.
+    dialog->accept();
+    delete dialog;
+    ASSERT_EQ(help::HelpWindow::Existing(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(w->CurrentContext(), 35);
+}
+
+// Help opened first from the main window, then asked for again from a
+// modal dialog (a dialog over a dialog too): it moves over the newest, and
+// back over the dialog under it when that one closes.
+TEST_F(Folder, OpenHelpFollowsTheModalDialogsAsTheyOpenAndClose)
+{
+    QWidget main;
+    main.show();
+    ASSERT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 120), QString());
+    help::HelpWindow* w = help::HelpWindow::Existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+
+    QDialog outer(&main);
+    outer.setModal(true);
+    outer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outer));
+    QDialog inner(&outer);
+    inner.setModal(true);
+    inner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&inner));
+    ASSERT_EQ(help::ShowHelp(dir.path(), help::DisplayContext, 130), QString());
+    EXPECT_EQ(help::HelpWindow::Existing(), w) << "one window serves every request";
+    EXPECT_EQ(w->windowHandle()->transientParent(), inner.windowHandle());
+    EXPECT_TRUE(w->isVisible());
+
+    inner.hide();
+    EXPECT_EQ(w->windowHandle()->transientParent(), outer.windowHandle());
+    EXPECT_TRUE(w->isVisible());
+    QListWidget* list = w->ContentsList();
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                      list->viewport()->mapTo(w, list->visualItemRect(list->item(0)).center()));
+    EXPECT_EQ(w->CurrentContext(), 120) << "blocked by the dialog that is still open";
+
+    outer.hide();
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(Folder, WhatsThisTextsAreTheSummaries)

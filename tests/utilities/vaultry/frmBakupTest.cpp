@@ -248,7 +248,11 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
     EXPECT_TRUE(info.contains("Number Of Files    : 3\n")) << info.toStdString();
     EXPECT_TRUE(info.contains("File Path & Name   : " + Archive()));
     EXPECT_TRUE(info.contains(vaultry::HeaderLine() + "\n"));
-    EXPECT_TRUE(info.contains(vaultry::ListingLine(zipfile::EntryNameFor(data + "/Loans.mdb"), 50003, when) + "\n"));
+    // Each entry is listed by the absolute path it restores to, as the backup
+    // list names the file, though the archive stores it without the leading "/".
+    EXPECT_TRUE(info.contains(vaultry::ListingLine(root + data + "/Loans.mdb", 50003, when) + "\n")) << info.toStdString();
+    for (const QString& line : info.split('\n'))
+        EXPECT_FALSE(line.startsWith(zipfile::EntryNameFor(data))) << line.toStdString();
     EXPECT_TRUE(info.contains(vaultry::LastBackupLine(QDate::currentDate())));
     EXPECT_TRUE(w->cmdRstor[0]->isEnabled());
 
@@ -291,6 +295,34 @@ TEST_F(VaultryWindow, BackupThenRestoreInATemporaryRoot)
             .MsgBox("Results of Restore procedure...", Restored(0), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
+}
+
+// Restoring to the root of the drive, as the program does: the archive stores
+// "home/ann/Data/Loans.mdb" and the restore list names "/home/ann/Data/Loans.mdb",
+// the file it writes; a name that is never restored is shown as stored. Only
+// listed here, so nothing is written outside the test's folder.
+TEST_F(VaultryWindow, TheRestoreListNamesTheAbsolutePathsFromTheDrivesRoot)
+{
+    const QString archive = tmp.file("root.zip");
+    MakeRaw(archive, {{"home/ann/Data/Loans.mdb", "book"}, {"../outside/evil.txt", "x"}});
+    VaultrySetup s;
+    s.programFolder = prog;
+    s.settingsFile = ini;
+    w = std::make_unique<frmBakup>(s);
+    w->Form_Load();
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, archive);
+    QStringList names;
+    bool inListing = false;
+    for (const QString& line : Info().split('\n')) {
+        if (line.startsWith("FILENAME"))
+            inListing = true;
+        else if (inListing && line.size() >= 80)
+            names << line.left(50).trimmed();
+        else
+            inListing = false;
+    }
+    EXPECT_EQ(names, QStringList({"/home/ann/Data/Loans.mdb", "../outside/evil.txt"})) << Info().toStdString();
 }
 
 // Restores cut short (the program killed) left their copies beside the books:
@@ -1097,7 +1129,7 @@ TEST_F(VaultryWindow, RestoreCanBeCancelled)
     }
     EXPECT_EQ(caption, "&Cancel");
     EXPECT_FALSE(exitEnabled);
-    EXPECT_EQ(status, "Restoring: " + zipfile::EntryNameFor(data + "/Big.mdb") + "  (0 %)");
+    EXPECT_EQ(status, "Restoring: " + root + data + "/Big.mdb  (0 %)");
     EXPECT_EQ(w->cmdRstor[0]->Caption(), "&Go");
     EXPECT_TRUE(w->cmdRstor[2]->isEnabled());
     EXPECT_TRUE(Tree(root).isEmpty()) << Tree(root).join(", ").toStdString();
