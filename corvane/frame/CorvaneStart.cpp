@@ -126,10 +126,8 @@ void Corvane::Form_Load()
     QDir::setCurrent(App.AppDir);
 
     TraceLogLine(u"* Hook routine ... *"_s);
-    g_menuHook = new forms::MenuHelpHook(
-        menuBar(), &MenuStatus::TextForCaption, [this](const QString& text) { SetStatusText(text); },
-        // Read back as SetStatusText takes it, its "&" written "&&".
-        [this] { return StatusText().replace(u'&', u"&&"_s); });
+    g_menuHook = new forms::MenuHelpHook(menuBar(), &MenuStatus::TextForCaption,
+                                                       [this](const QString& text) { SetStatusText(text); });
 
     // The help topics live in the program folder's "help" folder.
     App.HelpFile = App.AppDir + u"help"_s;

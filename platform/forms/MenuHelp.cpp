@@ -12,8 +12,8 @@
 namespace forms {
 
 MenuHelpHook::MenuHelpHook(QMenuBar* bar, std::function<QString(const QString&)> lookup,
-                           std::function<void(const QString&)> show, std::function<QString()> shown)
-    : QObject(bar), bar_(bar), lookup_(std::move(lookup)), show_(std::move(show)), shown_(std::move(shown))
+                           std::function<void(const QString&)> show)
+    : QObject(bar), bar_(bar), lookup_(std::move(lookup)), show_(std::move(show))
 {
     bar->installEventFilter(this);
     for (QAction* a : bar->actions())
@@ -67,14 +67,11 @@ void MenuHelpHook::Hook(QMenu* menu, bool topLevel)
     if (hooked_.contains(menu))
         return;
     hooked_.insert(menu);
-    connect(menu, &QObject::destroyed, this, [this, menu] {
-        hooked_.remove(menu);
-        open_.remove(menu);
-    });
+    connect(menu, &QObject::destroyed, this, [this, menu] { hooked_.remove(menu); });
     connect(menu, &QMenu::hovered, this, &MenuHelpHook::Hovered);
     if (topLevel) {
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { Opened(menu); });
-        connect(menu, &QMenu::aboutToHide, this, [this, menu] { Closed(menu); });
+        connect(menu, &QMenu::aboutToShow, this, [this] { Show(QString()); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { Show(QString()); });
     }
     menu->installEventFilter(this);
     for (QAction* a : menu->actions())
@@ -91,24 +88,6 @@ bool MenuHelpHook::eventFilter(QObject* watched, QEvent* event)
             Hook(a->menu(), watched == bar_);
     }
     return false;
-}
-
-void MenuHelpHook::Opened(QMenu* menu)
-{
-    // What the line shows before the first menu opens comes back when the
-    // last closes; a menu the bar opens while another is still open is part
-    // of the same visit.
-    if (open_.isEmpty() && active_ && shown_)
-        before_ = shown_();
-    open_.insert(menu);
-    Show(QString());
-}
-
-void MenuHelpHook::Closed(QMenu* menu)
-{
-    open_.remove(menu);
-    if (open_.isEmpty())
-        Show(before_);
 }
 
 void MenuHelpHook::Hovered(QAction* item)

@@ -1,10 +1,7 @@
 #pragma once
 // The menu-help hook: while the user moves through a window's menus, a line of
-// help for the highlighted item goes to the window's status line. Opening a
-// menu, and an item that opens a sub-menu, give an empty line; once the last
-// menu of the bar has closed, the line shows again what it showed before the
-// first one opened (the focused field's help), and an item chosen writes its
-// own after that.
+// help for the highlighted item goes to the window's status line. Opening or
+// closing a menu, and an item that opens a sub-menu, give an empty line.
 
 #include <QObject>
 #include <QPointer>
@@ -21,9 +18,9 @@ class MenuHelpHook : public QObject
 {
 public:
     // `lookup` turns an item's caption into its help text (empty for none);
-    // `show` writes the status line and `shown` reads it.
+    // `show` writes the status line.
     MenuHelpHook(QMenuBar* bar, std::function<QString(const QString& caption)> lookup,
-                 std::function<void(const QString&)> show, std::function<QString()> shown);
+                 std::function<void(const QString&)> show);
 
     // While off (the program is closing) the hook leaves the status line alone.
     void SetActive(bool on) { active_ = on; }
@@ -38,18 +35,13 @@ protected:
 
 private:
     void Hook(QMenu* menu, bool topLevel);
-    void Opened(QMenu* menu);
-    void Closed(QMenu* menu);
     void Hovered(QAction* item);
     void Show(const QString& text);
 
     QPointer<QMenuBar> bar_;
     std::function<QString(const QString&)> lookup_;
     std::function<void(const QString&)> show_;
-    std::function<QString()> shown_;
     QSet<QMenu*> hooked_;
-    QSet<QMenu*> open_;  // the bar's menus open now
-    QString before_;      // the line as it was before the first of them opened
     bool active_ = true;
 };
 

@@ -412,7 +412,7 @@ TEST_F(MainWindowTest, MenuHelpShowsTheTextOfTheHighlightedItem)
     }
     w.mnuFile->hide();
     QApplication::processEvents();
-    EXPECT_EQ(w.StatusText(), "something else") << "closing the menu shows again what the line showed before";
+    EXPECT_EQ(w.StatusText(), "") << "closing the menu empties the line";
 
     // Once closing has begun the line is left alone.
     ASSERT_TRUE(w.close());

@@ -701,49 +701,6 @@ TEST_F(KeyboardTest, TheStatusLineFollowsTheTabClicked)
 }
 
 
-// A menu opened and closed without a choice leaves the status line as it was:
-// the focused field's help comes back whether the menu was left by Esc or by
-// a click away from it.
-TEST_F(KeyboardTest, TheStatusLineComesBackWhenAMenuIsClosedUnused)
-{
-    OpenBook();
-    SelectAccount("H300");
-    ShowTabAsUser(TabInfo);
-    testing_support::Click(W().cmdEditSave[TabInfo]);
-    ASSERT_EQ(Mode(), RecModeEdit);
-    QWidget* field = Focused();
-    ASSERT_EQ(field, W().AccountTab().txtCust(C::AcctName));
-    const QString help = W().StatusText();
-    ASSERT_FALSE(help.isEmpty());
-    for (const bool byEsc : {true, false}) {
-        SCOPED_TRACE(byEsc ? "Esc" : "a click away");
-        // The Help menu: the one open while a record is edited.
-        PressInMenu(Qt::Key_H, Qt::AltModifier);
-        ASSERT_EQ(QApplication::activePopupWidget(), W().mnuHelp);
-        PressInMenu(Qt::Key_Down);
-        EXPECT_NE(W().StatusText(), help) << "the menu's own help shows while it is open";
-        if (byEsc) {
-            PressInMenu(Qt::Key_Escape);
-        } else {
-            // A click reaches the window as the platform sends it, through the open menu.
-            const QPoint away = W().pnlStatusCaption->mapTo(&W(), W().pnlStatusCaption->rect().center());
-            QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, away);
-            QCoreApplication::processEvents();
-        }
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(W().StatusText(), help);
-        EXPECT_EQ(Mode(), RecModeEdit);
-        // After Esc the menu bar keeps the keys until a second Esc.
-        if (byEsc)
-            Press(Qt::Key_Escape, Qt::NoModifier, Focused());
-        EXPECT_EQ(Focused(), field) << "back in the field, as before the menu opened";
-        EXPECT_EQ(W().StatusText(), help);
-    }
-    ModalScript none; // nothing typed: Cancel asks nothing
-    W().Modes().cmdNewCan_Click(TabInfo);
-}
-
-
 // The window's own Tag is a flag between its runs ("REPOP": show the account
 // again), never help: the window taking the focus leaves the status line as
 // it stands.

@@ -397,7 +397,7 @@ TEST(MenuHelpTest, HighlightedItemsShowTheirHelpText)
                 return QString("Mark to remember this window's position on the screen");
             return QString();
         },
-        [&](const QString& t) { status = t; }, [&] { return status; });
+        [&](const QString& t) { status = t; });
 
     // A menu added after the hook is hooked too.
     QMenu* help = bar.addMenu("Help");
@@ -422,26 +422,9 @@ TEST(MenuHelpTest, HighlightedItemsShowTheirHelpText)
     }
     EXPECT_TRUE(captions.contains("Show &Tool Tips"));
 
-    // Closed without a choice: the line shows again what it showed before
-    // the menu opened, also after going from one menu of the bar to the next,
-    // whichever of the two the bar tells first.
-    status = "the field's help";
-    emit file->aboutToShow();
+    status = "stale";
+    emit file->aboutToHide();
     EXPECT_EQ(status, "");
-    emit file->hovered(newFile);
-    emit file->aboutToHide();
-    EXPECT_EQ(status, "the field's help");
-
-    emit file->aboutToShow();
-    emit file->aboutToHide();
-    emit help->aboutToShow();
-    EXPECT_EQ(status, "") << "closed before the next opened";
-    emit file->aboutToShow();
-    emit file->hovered(newFile);
-    emit help->aboutToHide();
-    EXPECT_EQ(status, "Create a NEW Corvane data file") << "the next opened before the first closed";
-    emit file->aboutToHide();
-    EXPECT_EQ(status, "the field's help");
 
     hook.SetActive(false); // closing: the status line is left alone
     status = "kept";
