@@ -161,7 +161,7 @@ TEST_F(Folder, HelpFromAModalDialogTakesInputOverIt)
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(w->CurrentContext(), 120) << "the click did not reach the help window";
 
-    // Keys: Ctrl+Tab to the index, a keyword and Enter.
+    // Keys: a keyword typed into the index's box, and Enter.
     w->activateWindow();
     w->IndexFilter()->setFocus();
     w->Tabs()->setCurrentIndex(1);
