@@ -744,8 +744,9 @@ TEST_F(AccountTabsTest, AClickOnARowAnotherProgramJustDeletedFindsItGone)
                                           : c.tab == accounts::TabTranList ? W().dcTran
                                                                             : W().dcBillOut;
         EXPECT_EQ(control->GetRecordset().Value(c.field).toString(), c.value);
-        if (c.tab == accounts::TabInfo)
+        if (c.tab == accounts::TabInfo) {
             EXPECT_EQ(W().AccountTab().txtCust(C::AcctName)->text(), c.value);
+        }
         Stop();
     }
 }

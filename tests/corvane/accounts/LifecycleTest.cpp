@@ -750,8 +750,9 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
         EXPECT_EQ(Counts("C300"), written);
         EXPECT_EQ(Stored("C300", "AcctNum"), QVariant("C300"));
         EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
-        if (QString::fromLatin1(c.sql).contains("CurrBal"))
+        if (QString::fromLatin1(c.sql).contains("CurrBal")) {
             EXPECT_EQ(Text(C::CurrBal), "500.00");
+        }
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)

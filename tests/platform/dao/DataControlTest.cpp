@@ -210,8 +210,9 @@ TEST_F(DaoControl, AUsersMoveFindsTheRowsAnotherProgramDeletedJustBefore)
         ASSERT_EQ(ErrorOf([&] { control.GetRecordset().Value("AcctNum"); }), 0);
         EXPECT_EQ(control.GetRecordset().Value("AcctNum").toString(), c.current);
         EXPECT_EQ(view.currentIndex().row(), Pos());
-        if (c.moved)
+        if (c.moved) {
             EXPECT_GE(reposition.count(), 1);
+        }
     }
 }
 
