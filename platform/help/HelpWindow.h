@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -39,6 +40,9 @@ public:
     QListWidget* ContentsList() const { return contents_; }
     QLineEdit* IndexFilter() const { return indexFilter_; }
     QListWidget* IndexList() const { return index_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     HelpWindow();
