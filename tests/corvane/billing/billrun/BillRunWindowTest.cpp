@@ -169,7 +169,8 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
 // After a bill run, neither another program's commit nor a late-fee run that
 // charges a fee moves the list off the account it was on (W1, not the list's
 // first account P1): P1's bill of 05/15, its fee cleared, is charged 5 % of
-// its 300.00 interest and principal.
+// its 300.00 interest and principal. The Billing Info tab was shown before,
+// so its billing list stands on W1's row too.
 TEST_F(BillRunWindowTest, ALateFeeRunAfterTheBillRunGivesTheListBackOnItsAccount)
 {
     rt::ClockOverride clock(kToday);
@@ -187,6 +188,10 @@ TEST_F(BillRunWindowTest, ALateFeeRunAfterTheBillRunGivesTheListBackOnItsAccount
     QCoreApplication::processEvents();
     ASSERT_EQ(W().Session().CurAcctNum.trimmed(), "W1");
     ASSERT_NE(list->currentIndex().row(), 0);
+    W().vsIndexTab1->setCurrentIndex(accounts::TabBillInfo);
+    QCoreApplication::processEvents();
+    W().vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+    QCoreApplication::processEvents();
     const auto shownAccount = [&] { return model->index(list->currentIndex().row(), 1).data().toString().trimmed(); };
     {
         const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
