@@ -8,6 +8,7 @@
 #include "corvane/records/RecordWriters.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/GroupedCommits.h"
@@ -316,12 +317,17 @@ Make Decide(const QVariantList& r, const BillRunOptions& o, const std::function<
 }
 
 // Whether a matured loan's final bill was made, read from what ordinary use
-// keeps: a bill of `acct` dated on or after `maturity` (outstanding, in the
-// history or among the last run's bills), or else the bill run's own link
-// dated on or after it, which stays when the bill is paid and deleted and no
-// history is kept.
+// keeps. Where the run kept its bills of `acct` (in the history or among the
+// last run's bills), they tell: a regular bill recorded on the maturity date
+// was made while the maturity stood elsewhere and is not the final bill.
+// Only where they hold nothing of the account: a bill of `acct` dated on or
+// after `maturity`, or else the bill run's own link dated on or after it,
+// which stays when the bill is paid and deleted and no history is kept.
 bool FinalBillMade(dao::Database& db, const QVariant& acct, const QDate& maturity)
 {
+    const engine::BillRunRecords made = engine::ReadBillRunRecords(db, NormalAcctNum(acct), maturity);
+    if (!made.rows.empty())
+        return engine::FinalBillRecorded(made, maturity);
     for (const char* table : {"BILLSOUT", "BILLHIST", "BILLPRTD"}) {
         dao::Recordset rs = db.OpenRecordset(QStringLiteral("Select Count(*) FROM ") + QLatin1String(table) +
                                                  QStringLiteral(" WHERE AcctNum = ? AND BillDate >= ?"),

@@ -3,6 +3,7 @@
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/LateFeeRule.h"
 #include "corvane/records/RecordBuffers.h"
+#include "platform/dao/Database.h"
 #include "platform/runtime/Cents.h"
 #include "platform/runtime/Runtime.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 
 namespace B = CrvnBas::col::BILLING;
 namespace C = CrvnBas::col::LNCUST;
+using CrvnBas::Cents;
 
 namespace {
 
@@ -116,6 +118,37 @@ bool NamedMaturityBill(const QString& acctName)
     while (name.endsWith(u' '))
         name.chop(1);
     return name.endsWith(QStringLiteral(" [M]"));
+}
+
+// What the bill run kept of the bills it made for account `acctNum`: its
+// rows among the last run's bills and in the history, and its links dated
+// on or after `maturity`, as the file holds them.
+BillRunRecords ReadBillRunRecords(dao::Database& db, const QString& acctNum, const QDate& maturity)
+{
+    BillRunRecords made;
+    if (!maturity.isValid())
+        return made;
+    const QString acct = acctNum.trimmed();
+    for (const QVariantList& row :
+         db.ReadRows(QStringLiteral("SELECT TranDate FROM LNTRAN WHERE AcctNum = ? AND TranDescr = ? AND TranDate >= ?"),
+                     {acct, kBillRunDescr, maturity}))
+        made.linkDates.push_back(DateValue(row.value(0)));
+    for (const char* table : {"BILLHIST", "BILLPRTD"})
+        for (const QVariantList& row :
+             db.ReadRows(QStringLiteral("SELECT AcctName, BillDate, BillInt, BillPrin, BillOther, BillEscr FROM ") +
+                             QLatin1String(table) + QStringLiteral(" WHERE AcctNum = ?"),
+                         {acct}))
+            made.rows.push_back({DateValue(row.value(1)), NamedMaturityBill(row.value(0).toString()),
+                                 Cents::Of(Amount(row, 2)), Cents::Of(Amount(row, 3)), Cents::Of(Amount(row, 4)),
+                                 Cents::Of(Amount(row, 5))});
+    return made;
+}
+
+bool FinalBillRecorded(const BillRunRecords& made, const QDate& maturity)
+{
+    return maturity.isValid() && std::any_of(made.rows.begin(), made.rows.end(), [&](const BillRunRow& r) {
+               return (r.maturityBill && r.due == maturity) || r.due > maturity;
+           });
 }
 
 std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills, const QDate& maturity,

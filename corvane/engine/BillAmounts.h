@@ -11,6 +11,10 @@
 
 #include <vector>
 
+namespace dao {
+class Database;
+}
+
 namespace engine {
 
 // What one bill asks for.
@@ -73,6 +77,18 @@ struct BillRunRecords
 };
 // Whether a bill run row's name marks the final bill of a matured loan.
 bool NamedMaturityBill(const QString& acctName);
+
+// What the bill run kept of the bills it made for account `acctNum`: its
+// rows among the last run's bills and in the history, and its links dated
+// on or after `maturity`, as the file holds them.
+BillRunRecords ReadBillRunRecords(dao::Database& db, const QString& acctNum, const QDate& maturity);
+
+// Whether the records the run kept (none empty) say that the final bill of
+// `maturity` was made: a bill recorded under the maturity named " [M]", or
+// one recorded for a due date after it (a bill due past the maturity is only
+// ever made as the final bill). A bill recorded as a regular bill on the
+// maturity date itself was made while the maturity stood elsewhere.
+bool FinalBillRecorded(const BillRunRecords& made, const QDate& maturity);
 
 // A matured loan's final bill among its bills (by bill date), by what the
 // bill run recorded (`made`). The run makes it once, for the due date that is

@@ -16,30 +16,6 @@ using namespace write;
 
 namespace {
 
-// What the bill run kept of the bills it made for account `acctNum`: its
-// rows among the last run's bills and in the history, and its links dated
-// on or after `maturity`, as the file holds them.
-BillRunRecords ReadBillRunRecords(dao::Database& db, const QString& acctNum, const QDate& maturity)
-{
-    BillRunRecords made;
-    if (!maturity.isValid())
-        return made;
-    const QString acct = acctNum.trimmed();
-    for (const QVariantList& row :
-         db.ReadRows(QStringLiteral("SELECT TranDate FROM LNTRAN WHERE AcctNum = ? AND TranDescr = ? AND TranDate >= ?"),
-                     {acct, kBillRunDescr, maturity}))
-        made.linkDates.push_back(DateValue(row.value(0)));
-    for (const char* table : {"BILLHIST", "BILLPRTD"})
-        for (const QVariantList& row :
-             db.ReadRows(QStringLiteral("SELECT AcctName, BillDate, BillInt, BillPrin, BillOther, BillEscr FROM ") +
-                             QLatin1String(table) + QStringLiteral(" WHERE AcctNum = ?"),
-                         {acct}))
-            made.rows.push_back({DateValue(row.value(1)), NamedMaturityBill(row.value(0).toString()),
-                                 Cents::Of(AmountValue(row.value(2))), Cents::Of(AmountValue(row.value(3))),
-                                 Cents::Of(AmountValue(row.value(4))), Cents::Of(AmountValue(row.value(5)))});
-    return made;
-}
-
 // The BILLING columns by their place in the row.
 const char* const kBillingColumns[] = {
     "AcctNum",  "AcctName", "BillName", "Addr1",   "Addr2",    "CityStZip", "BillFreq", "DueDate",  "MatyDate",

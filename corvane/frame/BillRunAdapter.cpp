@@ -58,11 +58,25 @@ void BillRunAdapter::ReturnListTo(const QVariant& position)
 
 void BillRunAdapter::RereadLists(bool billingRowsOnly)
 {
+    // Each list reads its rows again and stays on the row it stood on: a
+    // list left on its first row would later move the account shown to it.
     const auto reread = [](dao::DataControl* dc) {
+        QByteArray at;
         try {
-            if (dc && dc->GetRecordset().IsOpen())
-                dc->Refresh();
+            if (!dc || !dc->GetRecordset().IsOpen())
+                return;
+            const dao::Recordset& rs = dc->GetRecordset();
+            if (!rs.BOF() && !rs.EOF_())
+                at = rs.GetBookmark();
+            dc->Refresh();
         } catch (const dao::Error&) {
+            return;
+        }
+        try {
+            if (!at.isEmpty())
+                dc->GetRecordset().SetBookmark(at);
+        } catch (const dao::Error&) {
+            // The row is gone: the list stays where the reread put it.
         }
     };
     reread(w_.dcBillInfo);

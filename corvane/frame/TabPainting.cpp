@@ -175,6 +175,10 @@ void TabPainter::Changed(session::Changes changes)
     if (changes.Has(Part::Billing) && saving != TabBillInfo) {
         w_.BillInfo().ShowBillingOfSession();
         MarkTabStale(TabBillInfo);
+    } else if (changes.Has(Part::Account) && saving != TabBillInfo) {
+        // Billing Info shows the account's last payment date and balance
+        // beside its terms: a write to the account alone changes them too.
+        MarkTabStale(TabBillInfo);
     }
     if (changes.Has(Part::Bills) && saving != TabBillsOut) {
         keepingClosed(TabBillsOut, [this] { ShowBillsState(long(w_.Session().bills.size())); });

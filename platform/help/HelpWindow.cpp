@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -29,6 +30,18 @@ constexpr int kTopicsRole = Qt::UserRole + 1;
 QString BaseTitle() { return QGuiApplication::applicationDisplayName() + QStringLiteral(" Help"); }
 
 } // namespace
+
+// Esc closes the window, as it closes the program's other secondary
+// windows; a control that takes Esc itself keeps it.
+void HelpWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 HelpWindow& HelpWindow::Instance()
 {

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -112,6 +113,36 @@ TEST_F(Folder, CommandsOpenTheWindowWhereAsked)
     EXPECT_EQ(help::ShowHelp(dir.path(), help::DisplayContents), QString());
     EXPECT_EQ(w->Tabs()->currentIndex(), 0);
     EXPECT_EQ(help::HelpWindow::Existing(), w); // one window serves every request
+}
+
+// Esc closes the help window, wherever its focus is, as it closes the
+// program's other secondary windows; other keys stay with the control.
+TEST_F(Folder, EscClosesTheWindowFromAnyOfItsControls)
+{
+    const std::vector<std::pair<const char*, QWidget* (*)(help::HelpWindow&)>> places = {
+        {"topic", [](help::HelpWindow& w) -> QWidget* { return w.Browser(); }},
+        {"contents", [](help::HelpWindow& w) -> QWidget* { return w.ContentsList(); }},
+        {"index filter", [](help::HelpWindow& w) -> QWidget* { return w.IndexFilter(); }},
+    };
+    for (const auto& [name, place] : places) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(help::ShowHelp(dir.path(), std::string(name) == "index filter" ? help::DisplayIndex
+                                                                                  : help::DisplayContext,
+                                 130),
+                  QString());
+        QPointer<help::HelpWindow> w = help::HelpWindow::Existing();
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.data()));
+        QWidget* control = place(*w);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Down);
+        ASSERT_TRUE(w && w->isVisible()) << "a key other than Esc closed the window";
+        QTest::keyClick(control, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible()) << "Esc left the window open";
+        delete w.data();
+    }
 }
 
 TEST_F(Folder, WindowIsNamedAfterTheProgram)

@@ -608,6 +608,63 @@ TEST_F(BillRunTest, AMaturedLoanGetsItsFinalBillOnce)
     }
 }
 
+// The final bill of a loan whose maturity was set, after a run, on the due
+// date that run billed as a regular bill (an interest-only loan, 80,000.00 at
+// 7.25 % on 365/365, accrued to 05/15/2007):
+//   run of 06/15: the regular bill, 31 days: 80,000.00 x 7.25 % x 31 / 365 = 492.60;
+//   maturity and Next Due then set to 06/15, scheduled balance 0;
+//   run of 06/18 through 07/10: the maturity bill, not a past-due notice, with
+//     interest through 06/18, 3 days: 80,000.00 x 7.25 % x 3 / 365 = 47.67, and
+//     all 80,000.00 of principal;
+//   run of 06/25: the final bill is not made again.
+// With the history kept and without it (the last run's bills alone tell).
+TEST_F(BillRunTest, ARegularBillOnTheMaturityDateIsNotTheFinalBill)
+{
+    constexpr double kRegularInterest = 492.60;
+    constexpr double kFinalInterest = 47.67;
+    for (const bool history : {true, false}) {
+        SCOPED_TRACE(history ? "history kept" : "no history");
+        const QString book = Book(history ? "MaturedLater1.mdb" : "MaturedLater2.mdb");
+        AddAccount(book, "M1", "NextDue = '2007-06-15', LastDue = '2007-06-15', SchdBal = 80000, IntOnly = 1, PerPymt = 0",
+                   "CurrBal = 80000, CurrRate = 7.25, IntBasis = 0, LastUpdt = '2007-05-15', LastTranDt = '2007-05-15'");
+        const auto runOn = [&](const QDate& today, const QDate& through) {
+            rt::ClockOverride clock(today);
+            billing::BillRunOptions o = Options(book);
+            o.today = today;
+            o.through = through;
+            o.keepHistory = history;
+            o.clock = [=] { return QDateTime(today, QTime(9, 30)); };
+            const billing::BillRunResult r = Run(book, o);
+            return std::make_pair(r, Lines(o.printPath));
+        };
+        const auto [regular, regularLines] = runOn(QDate(2007, 6, 15), QDate(2007, 6, 15));
+        ASSERT_EQ(regular.bills, 1);
+        ASSERT_NEAR(Cell(book, "SELECT BillInt FROM BILLSOUT").toDouble(), kRegularInterest, 0.005);
+        RawSql(book, "UPDATE BILLING SET MatyDate = '2007-06-15', NextDue = '2007-06-15', SchdBal = 0");
+
+        const auto [matured, finalLines] = runOn(QDate(2007, 6, 18), QDate(2007, 7, 10));
+        EXPECT_EQ(matured.bills, 1);
+        EXPECT_EQ(matured.notices, 0);
+        EXPECT_TRUE(finalLines.contains(" | |M A T U R I T Y   N O T I C E| ")) << finalLines.join("\n").toStdString();
+        EXPECT_TRUE(finalLines.contains("Acct Number: M1|MATURITY DATE: 6/15/2007|Current Balance: $80,000.00| "));
+        EXPECT_TRUE(finalLines.contains(" | |Current Interest due thru 6/18/2007| "));
+        EXPECT_FALSE(finalLines.join("\n").contains("DELINQUENCY DATE"));
+        dao::Database db = dao::Database::Open(book);
+        dao::Recordset bill = db.OpenRecordset("SELECT BillDate, BillInt, BillPrin FROM BILLSOUT WHERE BillDate > "
+                                               "'2007-06-15'");
+        ASSERT_FALSE(bill.EOF_()) << "no final bill outstanding";
+        EXPECT_EQ(rt::DateValue(bill.Value(0)), QDate(2007, 6, 18));
+        EXPECT_NEAR(bill.Value(1).toDouble(), kFinalInterest, 0.005);
+        EXPECT_DOUBLE_EQ(bill.Value(2).toDouble(), 80000.0);
+        db.Close();
+        EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING")), QDate(2007, 6, 15));
+
+        const auto [after, afterLines] = runOn(QDate(2007, 6, 25), QDate(2007, 7, 10));
+        EXPECT_EQ(after.bills, 0) << "the final bill was made again";
+        EXPECT_EQ(Count(book, "BILLSOUT"), 2);
+    }
+}
+
 // A failed write leaves the account as it was; Retry writes it again,
 // Cancel stops the run and keeps the accounts billed before.
 TEST_F(BillRunTest, AFailedWriteRollsTheAccountBackAndCancelStops)

@@ -3,6 +3,7 @@
 // answered, then the data file, the print files and the texts shown.
 #include "FrameFixture.h"
 
+#include "corvane/billing/BillRuns.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/billing/PrntBills.h"
 #include "corvane/billing/ShowBills.h"
@@ -163,6 +164,72 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'W1'")),
               QDate(2007, 7, 15));
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLPRTD").toInt(), 1);
+}
+
+// After a bill run, neither another program's commit nor a late-fee run that
+// charges a fee moves the list off the account it was on (W1, not the list's
+// first account P1): P1's bill of 05/15, its fee cleared, is charged 5 % of
+// its 300.00 interest and principal. The Billing Info tab was shown before,
+// so its billing list stands on W1's row too.
+TEST_F(BillRunWindowTest, ALateFeeRunAfterTheBillRunGivesTheListBackOnItsAccount)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    SetIni("DEFS", "bltfee", "True");
+    OpenBook(book);
+    W().show();
+    W().activateWindow();
+    QApplication::setActiveWindow(&W());
+    QTableView* list = W().List().dbgListing;
+    auto* model = list->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 1).data().toString().trimmed() == "W1")
+            list->setCurrentIndex(model->index(r, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(W().Session().CurAcctNum.trimmed(), "W1");
+    ASSERT_NE(list->currentIndex().row(), 0);
+    W().vsIndexTab1->setCurrentIndex(accounts::TabBillInfo);
+    QCoreApplication::processEvents();
+    W().vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+    QCoreApplication::processEvents();
+    const auto shownAccount = [&] { return model->index(list->currentIndex().row(), 1).data().toString().trimmed(); };
+    {
+        const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
+        ModalScript script;
+        script.Dialog("PrntBills", PrintBills("6/30/07"))
+            .Dialog("PrntPrevu", ClosePreview(file, nullptr))
+            .MsgBox("Bills Completed", Exact("1 bill and 1 past due notice " + kNotPrinted), forms::vbOK);
+        W().mnuReptBillsNew->trigger();
+        script.Verify();
+    }
+    ASSERT_EQ(W().Session().CurAcctNum.trimmed(), "W1");
+    RawSql(book, "UPDATE BILLSOUT SET BillOther = 0 WHERE AcctNum = 'P1'");
+    testing_support::WaitForTheUser();
+    EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "W1") << "another program's commit moved the account shown";
+    EXPECT_EQ(shownAccount(), "W1");
+
+    Prefs.LateFeesOn = true;
+    Prefs.LateFeePct = true;
+    Prefs.LateFeeAmt = 5;
+    Prefs.LateFeeOnPrin = true;
+    Prefs.LateFeeOnInt = true;
+    RawSql(book, "UPDATE BILLING SET ChgLtFees = 1, LtFeeDue = 0 WHERE AcctNum = 'P1'; "
+                 "UPDATE BILLSOUT SET LtFeeAmt = 0 WHERE AcctNum = 'P1'");
+    {
+        ModalScript script;
+        script.MsgBox("Calculate Late Fees", Contains("This procedure will calculate and post Late Fees"), forms::vbYes)
+            .Dialog("PrntPrevu", ClosePreview(QString(), nullptr))
+            .MsgBox("Please note...", Contains("1 Late Fee notice generated"), forms::vbNo);
+        W().BillRuns().mnuEditLateFees_Click();
+        script.Verify();
+    }
+    testing_support::WaitForTheUser();
+    ASSERT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT WHERE AcctNum = 'P1' AND BillDate = '2007-05-15'")
+                         .toDouble(),
+                     15.0)
+        << "the fixture's fee was not charged";
+    EXPECT_EQ(W().Session().CurAcctNum.trimmed(), "W1");
+    EXPECT_EQ(shownAccount(), "W1");
 }
 
 // Asked for, the bills printed report follows the OK of the closing message.

@@ -343,3 +343,45 @@ TEST_F(DeleteTranTest, EditAndDeleteActOnTheLinkShownAfterAnotherProgramDeletedA
 }
 
 } // namespace
+
+namespace {
+
+// After a deletion the Billing Info tab, painted before it, shows the
+// account's last payment date and balance as the deletion left them: the
+// billing row itself is not touched, the account is. T1 02/01/2024 pays
+// 40.00 interest and 500.00 principal, T2 03/01/2024 45.00 and 500.00;
+// without T2 the balance is 9,500.00 and the last payment 02/01/2024.
+TEST_F(DeleteTranTest, BillingInfoShowsTheAccountAsTheDeletionLeftIt)
+{
+    MakeBook({EscrowAccount("E4")});
+    WritePostedChain("E4", {{QDate(2024, 2, 1), 40, 500, "T1"}, {QDate(2024, 3, 1), 45, 500, "T2"}});
+    RawSql(db_path_, "UPDATE LNCUST SET CurrBal = 9000 WHERE AcctNum = 'E4'; "
+                     "INSERT INTO BILLING (AcctNum, AcctName, BillName, BillFreq, DueDate, NextDue, LastDue, SchdBal, "
+                     "PerPymt, InclInt, IntOnly, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, ChgLtFees) VALUES "
+                     "('E4', 'DELETE, DORA', 'DELETE, DORA', 2, 1, '2024-04-01', '2024-04-01', 9000, 545, 1, 0, 0, "
+                     "0, 0, 0, 0, 0)");
+    Open(db_path_);
+    Activate();
+    SelectAccount("E4");
+    ShowTab(accounts::TabBillInfo);
+    QLineEdit* lastPaid = W().BillInfo().txtLstPyDt;
+    QLineEdit* balance = W().BillInfo().txtCurrBal;
+    ASSERT_EQ(lastPaid->text(), "03/01/2024");
+    ASSERT_EQ(balance->text(), "9,000.00");
+
+    EditLink("E4", 1);
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Exact(DeleteQuestion(false)), forms::vbOK);
+        testing_support::Click(W().TranTabs().cmdDelTran);
+    }
+    ASSERT_EQ(Mode(), RecModeView);
+    ASSERT_EQ(Links("E4").size(), 1u);
+    testing_support::Press(Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(W().vsIndexTab1->currentIndex(), accounts::TabBillInfo);
+    EXPECT_EQ(lastPaid->text(), "02/01/2024");
+    EXPECT_EQ(balance->text(), "9,500.00");
+}
+
+} // namespace
