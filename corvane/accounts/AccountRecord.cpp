@@ -498,12 +498,12 @@ void AccountTabs::SaveCust(int action, int& errNo)
     TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
     const session::AccountEntry entry = AccountEntered(action);
     // An edit writes the account it read, which must be the account the
-    // tabs show and the window holds: entries shown over another account's
-    // row would go into that account.
+    // tabs show: entries shown over another account's row would go into
+    // that account.
     if (action == saveEdit) {
         const QVariant read = entry.rowRead.row().value(C::AcctNum);
         const QString shown = CustText(C::AcctNum).trimmed();
-        if (!SameAcctNum(read, shown) || !SameAcctNum(read, session_.CurAcctNum)) {
+        if (!SameAcctNum(read, shown)) {
             errNo = SaveResult::Refused;
             forms::MsgBox(u"The account shown ("_s + shown + u") is not the account these entries were read for ("_s +
                               read.toString().trimmed() +

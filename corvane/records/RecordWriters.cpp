@@ -132,14 +132,14 @@ bool FindAcct(Recordset& rs, const QString& acct);
 bool HasCurrent(const Recordset& rs);
 
 // An edit of the account `cust` names, found by its number: never the row
-// the list happens to stand on. One deleted since is not written (nor added
-// again).
+// the list happens to stand on. One the list does not hold is "no current
+// record", which the caller's recovery deals with.
 void WriteAccountEdit(Recordset& rs, const CustDraft& cust)
 {
     const QVariant acct = cust.Working().value(col::LNCUST::AcctNum);
     if (!(HasCurrent(rs) && SameAcctNum(rs.Value(col::LNCUST::AcctNum), acct)) &&
         !FindAcct(rs, acct.toString().trimmed()))
-        throw dao::Error::Of(dao::errRecordDeleted);
+        throw dao::Error::Of(dao::errNoCurrentRecord);
     WriteAccountRow(rs, false, cust);
 }
 
