@@ -497,6 +497,22 @@ void AccountTabs::SaveCust(int action, int& errNo)
 {
     TraceGuard trace("Corvane!Sub SaveCust", action, errNo);
     const session::AccountEntry entry = AccountEntered(action);
+    // An edit writes the account it read, which must be the account the
+    // tabs show: entries shown over another account's row would go into
+    // that account.
+    if (action == saveEdit) {
+        const QVariant read = entry.rowRead.row().value(C::AcctNum);
+        const QString shown = CustText(C::AcctNum).trimmed();
+        if (!SameAcctNum(read, shown)) {
+            errNo = SaveResult::Refused;
+            forms::MsgBox(u"The account shown ("_s + shown + u") is not the account these entries were read for ("_s +
+                              read.toString().trimmed() +
+                              u"): nothing was saved.\n\nCancel to see the account as it stands now, then make your "
+                              u"changes again."_s,
+                          forms::vbExclamation, u"Data was not saved..."_s);
+            return;
+        }
+    }
     const auto answer = session::AccountsController(session_).Save(db_, entry, rt::Now());
     if (const auto* refusal = std::get_if<session::Refusal>(&answer)) {
         errNo = SaveResult::Refused;

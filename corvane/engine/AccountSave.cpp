@@ -161,6 +161,9 @@ AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
             out.account = Account::FromRow(request.row);
             out.postYear = request.money.postYear;
         } else {
+            // An edit writes the account it read and no other.
+            if (!CrvnBas::SameAcctNum(request.rowRead.row().value(C::AcctNum), acct))
+                throw dao::Error::Of(dao::errNoCurrentRecord);
             if (!stored)
                 throw dao::Error::Of(dao::errNoCurrentRecord);
             if (std::optional<AccountSaved> refused = EditRefused(request, acct, *stored, held, contact))

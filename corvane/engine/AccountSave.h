@@ -50,7 +50,8 @@ struct AccountSaved : WriteOutcome
 
 // Writes `request`: a new account is refused (stage Changed, `column` its
 // number, `account` the row that holds it) when the file holds its number, an
-// edit with no-current-record when the file no longer holds it. A failure or refusal writes nothing and names
+// edit with no-current-record when the file no longer holds it or when `row`
+// names another account than `rowRead`. A failure or refusal writes nothing and names
 // its stage.
 AccountSaved SaveAccount(dao::Database& db, const AccountSave& request);
 

@@ -128,6 +128,21 @@ void WriteAccountRow(Recordset& rs, bool add, const CustDraft& cust)
     WriteRow(rs, add, cust, col::LNCUST::AcctNum, &IsAccountMoneyColumn);
 }
 
+bool FindAcct(Recordset& rs, const QString& acct);
+bool HasCurrent(const Recordset& rs);
+
+// An edit of the account `cust` names, found by its number: never the row
+// the list happens to stand on. One the list does not hold is "no current
+// record", which the caller's recovery deals with.
+void WriteAccountEdit(Recordset& rs, const CustDraft& cust)
+{
+    const QVariant acct = cust.Working().value(col::LNCUST::AcctNum);
+    if (!(HasCurrent(rs) && SameAcctNum(rs.Value(col::LNCUST::AcctNum), acct)) &&
+        !FindAcct(rs, acct.toString().trimmed()))
+        throw dao::Error::Of(dao::errNoCurrentRecord);
+    WriteAccountRow(rs, false, cust);
+}
+
 // Hands the scratch control back only when something holds it: a run stamps
 // STATS several times per account, and refreshing an idle control each time
 // costs more than the stamp.
@@ -366,7 +381,11 @@ bool SaveCustRec(const CustDraft& cust, ContactDraft& contactDraft, int& action,
         tx.emplace(Db());
         if (requested != saveContactOnly) {
             try {
-                WriteAccountRow(Control(MainWindowData().dcCust).GetRecordset(), action == saveAdd, cust);
+                Recordset& accounts = Control(MainWindowData().dcCust).GetRecordset();
+                if (action == saveAdd)
+                    WriteAccountRow(accounts, true, cust);
+                else
+                    WriteAccountEdit(accounts, cust);
             } catch (const dao::Error& e) {
                 const long left = RecoverAccount(action, e.Number(), contact.acct, cust);
                 if (left == e.Number())

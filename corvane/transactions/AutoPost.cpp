@@ -77,7 +77,7 @@ void TranTabs::cmdPost_Click()
     // The link entered: a new one, or the one shown while it is edited.
     std::optional<long long> index;
     if (Book().RecMode == RecModeEdit)
-        index = transactions::ShownLinkId(dcTran);
+        index = ShownLinkId();
     session::TransactionController transactions(Session(), Db());
     std::optional<engine::ChainState> start;
     try {
@@ -147,7 +147,7 @@ void TranTabs::cmdPrtRecpt_Click()
         request.acctNum = Session().CurAcctNum;
         request.acctName = Session().CurAcctName;
         try {
-            if (const std::optional<long long> shown = ShownLinkId(dcTran))
+            if (const std::optional<long long> shown = ShownLinkId())
                 for (const CrvnBas::Link& link : Session().Links(Db()))
                     if (link.id == *shown)
                         request.link = link;

@@ -61,7 +61,10 @@ void TranTabs::cmdDelTran_Click()
         return;
     }
     try {
-        linkId = dao::RowIdOf(rs); // 3021 without a current row
+        // The link the tab shows, whatever row the list stands on.
+        if (!ShownLinkId() || !StandOnShownLink())
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        linkId = *ShownLinkId();
         // The latest as the file holds the chain now, whatever the list showed.
         last = session::TransactionController(Session(), Db()).LinksAfter(linkId) <= 0;
     } catch (const dao::Error&) {

@@ -105,8 +105,12 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
     const QString name = account.acctName.trimmed();
     long long linkId = 0;
     try {
-        linkId = dao::RowIdOf(rs);
-        host_.TranBookmark() = rs.GetBookmark();
+        // The link the tab shows and the user edited, by its id.
+        if (!ShownLinkId())
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        linkId = *ShownLinkId();
+        StandOnShownLink();
+        host_.TranBookmark() = dao::BookmarkOfRowId(linkId);
     } catch (const dao::Error& e) {
         error = int(e.Number());
         forms::MsgBox(u"Error #"_s + QString::number(e.Number()) + u" - "_s + e.Description() + u"\n\n"_s +

@@ -102,27 +102,29 @@ session::Entered<QDate> DateHeld(const QLineEdit* box, const QVariant& accepted)
     return {value, BoxName(box)};
 }
 
-// The current position of a data control's rows, -1 without one.
-long PositionOf(const dao::DataControl* dc)
+// The row a data control stands on, by its id (none without one): a
+// position names another row once another program adds or deletes rows.
+std::optional<long long> RowOf(const dao::DataControl* dc)
 {
     const dao::Recordset& rs = dc->GetRecordset();
     try {
-        return rs.IsOpen() ? rs.AbsolutePosition() : -1;
+        if (rs.IsOpen())
+            return dao::RowIdOf(rs);
     } catch (const dao::Error&) {
-        return -1;
     }
+    return std::nullopt;
 }
 
-// The rows read again after a rollback, the control back at `position`.
-void RequeryAt(dao::DataControl* dc, long position)
+// The rows read again, the control back on row `row` while it is there.
+void RequeryOn(dao::DataControl* dc, std::optional<long long> row)
 {
     dao::Recordset& rs = dc->GetRecordset();
     try {
         if (!rs.IsOpen())
             return;
         rs.Requery();
-        if (position >= 0 && position < rs.RecordCount())
-            rs.SetAbsolutePosition(position);
+        if (row)
+            rs.SetBookmark(dao::BookmarkOfRowId(*row));
     } catch (const dao::Error&) {
     }
 }
@@ -219,11 +221,14 @@ void TranTabs::SaveTran(int action, int& result)
     std::variant<session::Refusal, LinkSave> prepared;
     // The links the file holds after the one edited: those its save moves.
     long later = 0;
-    // An edit names the link shown by its id: another program may have
-    // added or deleted links since the list was read.
+    // An edit names the link shown by its id, whatever row the list stands
+    // on: another program may have added or deleted links since the list
+    // was read. The list is put on it, so the tabs go on showing it.
     std::optional<long long> linkId;
-    if (action == saveEdit)
-        linkId = transactions::ShownLinkId(dcTran);
+    if (action == saveEdit) {
+        linkId = ShownLinkId();
+        StandOnShownLink();
+    }
     const session::PaymentEntry entry = TranEntry(linkId);
     try {
         if (action == saveEdit) {
@@ -315,9 +320,11 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
 {
     TraceGuard trace("Corvane!Sub Cal", action);
     result = 0;
-    const long position = PositionOf(dcTran);
-    const long billPosition = PositionOf(dcBillOut);
-    const long billingPosition = PositionOf(dcBillInfo);
+    // The link the tab shows, and the rows the billing lists stand on: the
+    // lists come back to them by id after the write or its undoing.
+    const std::optional<long long> shown = action == saveEdit ? ShownLinkId() : RowOf(dcTran);
+    const std::optional<long long> billRow = RowOf(dcBillOut);
+    const std::optional<long long> billingRow = RowOf(dcBillInfo);
     session::TransactionController transactions(Session(), Db());
 
     // The bills it pays and the billing row after it (a new transaction only):
@@ -336,9 +343,9 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         }
         const bool wasPopulating = host_.Populating();
         host_.SetPopulating(true);
-        RequeryAt(dcTran, position);
-        RequeryAt(dcBillOut, billPosition);
-        RequeryAt(dcBillInfo, billingPosition);
+        RequeryOn(dcTran, shown);
+        RequeryOn(dcBillOut, billRow);
+        RequeryOn(dcBillInfo, billingRow);
         host_.SetPopulating(wasPopulating);
     };
     // ---- The link, the account, the bills and the billing row -------------------------------
@@ -413,18 +420,16 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         out.links[size_t(out.saved)].IntoRow(draft_.Working());
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
-    RequeryAt(dcTran, out.saved);
+    // The list stands on the link saved, by its id: another program may
+    // have added or deleted links since the write.
+    RequeryOn(dcTran, out.saved >= 0 ? std::optional<long long>(out.links[size_t(out.saved)].id) : shown);
     try {
-        // The list stands on the link saved, by its id: another program may
-        // have added or deleted links since the write.
-        if (out.saved >= 0)
-            dcTran->GetRecordset().SetBookmark(dao::BookmarkOfRowId(out.links[size_t(out.saved)].id));
         host_.TranBookmark() = dcTran->GetRecordset().GetBookmark();
     } catch (const dao::Error&) {
     }
     if (action == saveAdd) {
-        RequeryAt(dcBillOut, billPosition);
-        RequeryAt(dcBillInfo, billingPosition);
+        RequeryOn(dcBillOut, billRow);
+        RequeryOn(dcBillInfo, billingRow);
     }
     host_.SetPopulating(wasPopulating);
     if (!note.isEmpty())

@@ -16,9 +16,11 @@
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/session/TranController.h"
+#include "corvane/transactions/ChainAnswers.h"
 
 #include "controls/button/styledButton.h"
 #include "platform/dao/DataControl.h"
+#include "platform/dao/RowId.h"
 #include "platform/forms/BoxLook.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -120,9 +122,11 @@ void TranTabs::PopTran(int action)
     switch (action) {
     case 1: {
         dao::Recordset& rs = dcTran->GetRecordset();
+        shownId_.reset();
         if (rs.IsOpen() && !rs.EOF_() && !rs.BOF()) {
             for (int c = 0; c < T::Count; ++c)
                 t[c] = rs.Value(c);
+            shownId_ = transactions::ShownLinkId(dcTran);
         }
         // The box's state while the row is on screen: a stored "fixed" ticks it;
         // a transaction of a fixed-rate account has it greyed.
@@ -141,6 +145,7 @@ void TranTabs::PopTran(int action)
         showNoFloat();
         break;
     case 0: {
+        shownId_.reset();
         // The new link starts from the account as the file holds it now.
         const QDate today = rt::Today();
         const QDateTime now = rt::Now();
@@ -205,6 +210,28 @@ void TranTabs::PopTran(int action)
         break;
     }
     ShowTranCommon(action);
+}
+
+bool TranTabs::StandOnShownLink()
+{
+    if (!shownId_)
+        return false;
+    dao::Recordset& rs = dcTran->GetRecordset();
+    if (transactions::ShownLinkId(dcTran) == shownId_)
+        return true;
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
+    bool found = false;
+    try {
+        if (rs.IsOpen()) {
+            rs.SetBookmark(dao::BookmarkOfRowId(*shownId_));
+            found = true;
+        }
+    } catch (const dao::Error&) {
+        // Deleted since, or not this account's: the caller says so.
+    }
+    host_.SetPopulating(wasPopulating);
+    return found;
 }
 
 void TranTabs::ShowTranCommon(int action)
@@ -391,6 +418,8 @@ void TranTabs::mnuEditTranEdit_Click()
         return;
     }
     host_.ShowTab(tabstrip::TabTranDetail);
+    // Edit opens the link the tab shows: the list is put on it.
+    StandOnShownLink();
     host_.EditOrSave(tabstrip::TabTranDetail);
 }
 

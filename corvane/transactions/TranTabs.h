@@ -152,6 +152,13 @@ public:
     session::PaymentEntry TranEntry(std::optional<long long> linkId) const;
     // The link as the detail tab read it (its draft's saved copy).
     CrvnBas::Link ShownLink() const;
+    // The id of the link the detail tab shows (none: a new one, or none
+    // shown): what Edit opens and a save, a recalculation or a deletion
+    // writes, whatever row the list stands on.
+    std::optional<long long> ShownLinkId() const { return shownId_; }
+    // Puts the list on the link the detail tab shows, by its id, without
+    // painting the tab again. False when the list does not hold it.
+    bool StandOnShownLink();
     // After a save refused because another program changed the link or the
     // chain: the account and link `linkId` as the file holds them now, the
     // draft's both copies theirs.
@@ -247,6 +254,8 @@ private:
     dao::DataControl* dcBillInfo = nullptr;
     dao::DataControl* dcBillOut = nullptr;
     CrvnBas::LinkDraft draft_;
+    // The id of the row the draft was read from (PopTran(1)).
+    std::optional<long long> shownId_;
     // The detail tab, which the dialogs of its buttons stand over.
     QWidget* detailTab_ = nullptr;
 };

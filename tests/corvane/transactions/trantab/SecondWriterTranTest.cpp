@@ -7,6 +7,7 @@
 #include "TranFixture.h"
 
 #include "corvane/engine/WriteService.h"
+#include "platform/dao/RowId.h"
 #include "platform/forms/EntryRules.h"
 
 #include <functional>
@@ -382,6 +383,203 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
         EXPECT_EQ(Descriptions(), c.descriptions);
         ExpectReplays();
         c.check();
+        Stop();
+    }
+}
+
+} // namespace
+
+namespace {
+
+using tran_test::Link;
+
+// The link the detail tab shows, the list's current row and the link Edit
+// opens stay one link, by its id, whatever rows another program adds while
+// the user edits and saves: the questions show their windows, so the
+// program follows the other writer's commits while they wait, as it does
+// between the user's keys.
+class ShownLinkTest : public SecondWriterTranTest
+{
+protected:
+    void OpenLongChain(const QString& name)
+    {
+        MakeBook({ChainAccount()}, name);
+        WriteChain("E500", {{QDate(2026, 3, 1), 40, 500, "F1"},
+                            {QDate(2026, 3, 5), 0, 0, "F2"},
+                            {QDate(2026, 3, 10), 44, 0, "F3"}});
+        RawSql(db_path_, "UPDATE STATS SET CurrYear = '2026-01-01';");
+        Open(db_path_);
+        Activate();
+        SelectAccount("E500");
+    }
+
+    // Another program adds a link of its own, posted now: it stands last in
+    // the chain, whatever its date.
+    void OtherInserts(const QString& date, const QString& descr)
+    {
+        RawSql(db_path_, "INSERT INTO LNTRAN (AcctNum, TranDate, PostDate, PrinPymt, TranDescr, TranRate) VALUES "
+                         "('E500', '" + date + "', '2026-03-16 10:30:00', 100, '" + descr + "', 6)");
+    }
+
+    long long CurrentId() { return dao::RowIdOf(W().dcTran->GetRecordset()); }
+    QString CurrentDescr() { return W().dcTran->GetRecordset().Value(T::TranDescr).toString(); }
+
+    // What the tab shows is the current row; Edit opens it.
+    void ExpectEditOpens(const QString& descr)
+    {
+        testing_support::WaitForTheUser();
+        ASSERT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(Box(T::TranDescr), descr);
+        EXPECT_EQ(CurrentDescr(), descr);
+        const long long shownId = CurrentId();
+        W().mnuEditTranEdit->trigger();
+        ASSERT_EQ(Mode(), RecModeEdit);
+        EXPECT_EQ(Box(T::TranDescr), descr);
+        EXPECT_EQ(CurrentDescr(), descr);
+        EXPECT_EQ(CurrentId(), shownId);
+    }
+};
+
+TEST_F(ShownLinkTest, EditOpensTheLinkShownAfterASaveBesideAnotherWriter)
+{
+    struct Case
+    {
+        const char* name;
+        int index;                        // the link edited
+        std::function<void()> steps;      // the user's entries, the other writer, the save
+        QString shown;                    // the link shown afterwards
+    };
+    const auto type = [this](int col, const QString& text) {
+        TypeInto(W().TranTabs().txtTran(col), text);
+        Press(Qt::Key_Tab);
+    };
+    const auto save = [this] { testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]); };
+    const auto refusalThenMerge = [&](int recalculate) {
+        type(T::TranDescr, "MINE");
+        RawSql(db_path_, "UPDATE LNTRAN SET TranDescr = 'THEIR WORDS' WHERE TranDescr = 'F2'");
+        OtherInserts("2026-03-12", "THEIRS");
+        testing_support::WaitForTheUser();
+        {
+            ModalScript s;
+            s.MsgBox("Data was not saved...", Contains("were changed by another user or program"), forms::vbOK);
+            save();
+        }
+        ASSERT_EQ(Mode(), RecModeEdit);
+        ASSERT_EQ(Box(T::TranDescr), "THEIR WORDS");
+        type(T::PrinPymt, "10");
+        RawSql(db_path_, "UPDATE LNTRAN SET LtFeePymt = 0 WHERE TranDescr = 'F3'");
+        OtherInserts("2026-03-14", "THEIRS TOO");
+        testing_support::WaitForTheUser();
+        ModalScript s;
+        s.MsgBox("Please note...", Exact(RecalcQuestion("03/05/2026")), recalculate);
+        save();
+    };
+    const Case cases[] = {
+        // An older link's principal, the later links recalculated.
+        {"recalculation while another adds a link", 0,
+         [&] {
+             type(T::PrinPymt, "600");
+             OtherInserts("2026-03-12", "THEIRS");
+             testing_support::WaitForTheUser();
+             ModalScript s;
+             s.MsgBox("Please note...", Exact(RecalcQuestion("03/01/2026")), forms::vbYes);
+             save();
+         },
+         "F1"},
+        // A refusal (the same field changed there), then the user's other
+        // field merged over the other program's change, saved alone or
+        // with the later links recalculated.
+        {"refusal, then a merge saved alone, while another adds a link", 1,
+         [&] { refusalThenMerge(forms::vbNo); }, "THEIR WORDS"},
+        {"refusal, then a merge recalculated, while another adds a link", 1,
+         [&] { refusalThenMerge(forms::vbYes); }, "THEIR WORDS"},
+        // The latest link's description while another adds a link.
+        {"merge of the latest while another adds a link", 2,
+         [&] {
+             type(T::TranDescr, "MINE");
+             OtherInserts("2026-03-12", "THEIRS");
+             testing_support::WaitForTheUser();
+             save();
+         },
+         "MINE"},
+    };
+    int book = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenLongChain(QString("shown%1.mdb").arg(++book));
+        EditLink("E500", c.index);
+        {
+            testing_support::QuestionsShowTheirWindows windows;
+            c.steps();
+        }
+        ExpectEditOpens(c.shown);
+        W().Modes().cmdNewCan_Click(accounts::TabTranDetail);
+        Stop();
+    }
+}
+
+// The list's row may move under the detail tab without it being painted
+// again (a requery, a follow of another program's commits, a run's scope
+// while the tabs are being filled): Edit then still opens the link the tab
+// shows, and its Save, recalculation or deletion writes that link, never
+// the row the list happens to stand on.
+TEST_F(ShownLinkTest, TheLinkShownIsTheLinkWrittenWhereverTheListStands)
+{
+    struct Case
+    {
+        const char* name;
+        bool deleting;
+        std::function<void(ModalScript&)> asks;
+        QStringList descriptions; // the chain afterwards
+    };
+    const Case cases[] = {
+        {"save alone", false,
+         [](ModalScript& s) { s.MsgBox("Please note...", Exact(RecalcQuestion("03/05/2026")), forms::vbNo); },
+         {"F1", "F2", "F3"}},
+        {"save with the later links recalculated", false,
+         [](ModalScript& s) { s.MsgBox("Please note...", Exact(RecalcQuestion("03/05/2026")), forms::vbYes); },
+         {"F1", "F2", "F3"}},
+        {"deletion", true,
+         [](ModalScript& s) { s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK); },
+         {"F1", "F3"}},
+    };
+    int book = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenLongChain(QString("stands%1.mdb").arg(++book));
+        ShowTab(accounts::TabTranDetail);
+        W().dcTran->UserMove(dao::actionMoveFirst);
+        W().dcTran->UserMove(dao::actionMoveNext);
+        ASSERT_EQ(Box(T::TranDescr), "F2");
+        // The list moves on while the tabs are being filled.
+        W().Populating = true;
+        W().dcTran->GetRecordset().MoveLast();
+        W().Populating = false;
+        W().mnuEditTranEdit->trigger();
+        ASSERT_EQ(Mode(), RecModeEdit);
+        EXPECT_EQ(Box(T::TranDescr), "F2");
+        EXPECT_EQ(CurrentDescr(), "F2");
+        if (!c.deleting) {
+            TypeInto(W().TranTabs().txtTran(T::PrinPymt), "25");
+            Press(Qt::Key_Tab);
+        }
+        {
+            ModalScript script;
+            c.asks(script);
+            if (c.deleting)
+                W().TranTabs().cmdDelTran_Click();
+            else
+                testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        }
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(Descriptions(), c.descriptions);
+        const auto links = Links("E500");
+        if (!c.deleting) {
+            EXPECT_DOUBLE_EQ(links[1][T::PrinPymt].toDouble(), 25.0);
+            EXPECT_DOUBLE_EQ(links[2][T::PrinPymt].toDouble(), 0.0);
+            EXPECT_EQ(Box(T::TranDescr), "F2");
+            EXPECT_EQ(CurrentDescr(), "F2");
+        }
         Stop();
     }
 }
