@@ -461,7 +461,7 @@ TEST_F(ShownLinkTest, EditOpensTheLinkShownAfterASaveBesideAnotherWriter)
         testing_support::WaitForTheUser();
         {
             ModalScript s;
-            s.MsgBox("Data was not saved...", Contains("were changed by another user or program"), forms::vbOK);
+            s.MsgBox("Data was not saved...", Contains("\"Transaction Description\" of the Transaction of"), forms::vbOK);
             save();
         }
         ASSERT_EQ(Mode(), RecModeEdit);
