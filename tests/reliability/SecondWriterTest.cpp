@@ -996,16 +996,7 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          "an Outstanding Bill of 07/12/2007 was added", nullptr},
         {"account deletion, a payment since", nullptr, deleteAccount, payBill, Result::Refused,
          "a transaction of 06/15/2007 was added", nullptr},
-        {"account deletion, a link deleted since", paid, deleteAccount,
-         [](SecondWriterTest& t) {
-             const Link first = tables::ReadChain(t.other_, kAcct).front();
-             engine::LinkDeletion deletion{AsRead<Link>::Of(first)};
-             deletion.acctNum = kAcct;
-             deletion.id = first.id;
-             deletion.postYear = 2007;
-             ASSERT_TRUE(engine::DeleteLink(t.other_, deletion).written);
-         },
-         Result::Refused, "its transaction of 06/15/2007 was deleted", nullptr},
+        {"account deletion, a link deleted since", paid, deleteAccount, deletesLink, Result::Refused, "its transaction of 06/15/2007 was deleted", nullptr},
         {"inactivation, a payment since", nullptr,
          [](SecondWriterTest& t) -> Write {
              const Account read = *t.Session().account;

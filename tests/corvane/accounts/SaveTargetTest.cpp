@@ -92,32 +92,22 @@ TEST_F(SaveTargetTest, TheSaveWritesTheAccountReadWhenAnotherDeletesItsContact)
          [this] {
              Edit();
              Type(C::Maker1, "THEODORE J VANCE");
-             RawSql(db_path_, "UPDATE LNCUST SET Maker1 = 'OW1' WHERE AcctNum = '1007'");
-             testing_support::WaitForTheUser();
-             {
-                 ModalScript s;
-                 s.MsgBox("Data was not saved...", Contains(kMaker1Changed), forms::vbOK);
-                 Save();
-             }
-             {
-                 ModalScript s;
-                 s.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
-                          forms::vbNo);
-                 testing_support::Click(W().cmdNewCan[accounts::TabInfo]);
-             }
-             RawSql(db_path_, "UPDATE LNCUST SET Maker1 = 'OW2' WHERE AcctNum = '1007'");
-             testing_support::WaitForTheUser();
-             {
-                 ModalScript s;
-                 s.MsgBox("Data was not saved...", Contains(kMaker1Changed), forms::vbOK);
-                 Save();
-             }
-             {
+             // Another writer's Maker 1 refuses the save; then Cancel, kept or discarded.
+             const auto refusedThenCancel = [this](const char* theirs, int discard) {
+                 RawSql(db_path_, QString("UPDATE LNCUST SET Maker1 = '%1' WHERE AcctNum = '1007'").arg(theirs));
+                 testing_support::WaitForTheUser();
+                 {
+                     ModalScript s;
+                     s.MsgBox("Data was not saved...", Contains(kMaker1Changed), forms::vbOK);
+                     Save();
+                 }
                  ModalScript s;
                  s.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
-                          forms::vbYes);
+                          discard);
                  testing_support::Click(W().cmdNewCan[accounts::TabInfo]);
-             }
+             };
+             refusedThenCancel("OW1", forms::vbNo);
+             refusedThenCancel("OW2", forms::vbYes);
              ASSERT_EQ(Mode(), RecModeView);
              Edit();
              Type(C::BrOffice, "NORTH");
