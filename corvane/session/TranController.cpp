@@ -239,7 +239,16 @@ engine::WriteOutcome TransactionController::Delete(const CrvnBas::Link& shown, c
     if (out.written) {
         session_.TakeWrite(db_, request.acctNum, out);
     } else if (out.stage == engine::WriteStage::Changed) {
-        out.description = LinkChangedText(out, request.acctNum);
+        // A deletion's refusal says what is left to delete, not what to type again.
+        const QString link = u"The Transaction of "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u" for acct. "_s +
+                             request.acctNum;
+        out.description = out.rowGone ? link + u" was deleted by another user or program since it was shown: there "
+                                               u"is nothing left to delete.\n\nThe Transactions are shown as they "
+                                               u"stand now."_s
+                                      : link + u", or the Transactions after it, were changed by another user or "
+                                               u"program since it was shown: nothing was deleted.\n\nThe account "
+                                               u"and the Transaction are shown as they stand now; delete it again "
+                                               u"if it should still go."_s;
         ReadAgain(session_, db_, request.acctNum);
     }
     return out;

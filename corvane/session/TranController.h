@@ -184,7 +184,7 @@ public:
     // posting year the session's, the STATS stamps of `today` and `baseRate`
     // (the base rate in force, when one is recorded) for a floating account,
     // all in one write; refused (stage Changed) when another program changed
-    // the link since, or deleted it (said: LinkChangedText). Once written, or
+    // the link since, or deleted it (said in its description: what is left to delete). Once written, or
     // refused so, the session reads the account's rows again. Without a current account nothing is written
     // (stage Read, error 3021).
     engine::WriteOutcome Delete(const CrvnBas::Link& shown, const QDate& today, std::optional<double> baseRate);

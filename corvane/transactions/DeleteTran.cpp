@@ -122,7 +122,7 @@ void TranTabs::cmdDelTran_Click()
         switch (out.stage) {
         case WriteStage::Changed:
             // The link the user confirmed is not the link the file holds now.
-            forms::MsgBox(session::LinkChangedText(out, acct), forms::vbExclamation, u"Data was not saved..."_s);
+            forms::MsgBox(out.description, forms::vbExclamation, u"Data was not saved..."_s);
             ShowLinkAsItStands(linkId);
             return restore();
         case WriteStage::Accrual:

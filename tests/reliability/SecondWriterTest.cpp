@@ -1074,12 +1074,15 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         {"link edit, a later link added since", paid, linkEdit, payLater, Result::Refused, nullptr, nullptr},
         // ---- The deletion of the payment of 06/15 ----
         {"link deletion, the same link changed since", paid, linkDeletion,
-         edits([](Link& l) { l.prinPymt = C(300); }), Result::Refused, nullptr, nullptr},
+         edits([](Link& l) { l.prinPymt = C(300); }), Result::Refused,
+         "were changed by another user or program since it was shown: nothing was deleted.", nullptr},
         {"link deletion, another column changed since", paid, linkDeletion,
          edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
          [](SecondWriterTest& t) { EXPECT_TRUE(tables::ReadChain(t.db_, kAcct).empty()); }},
         {"link deletion, the link deleted since", paid, linkDeletion, deletesLink, Result::Refused,
-         "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program", nullptr},
+         "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program since it was shown: "
+         "there is nothing left to delete.",
+         nullptr},
         {"link deletion, a later link added since", paid, linkDeletion, payLater, Result::Written, nullptr,
          [](SecondWriterTest& t) {
              const std::vector<Link> chain = tables::ReadChain(t.db_, kAcct);
