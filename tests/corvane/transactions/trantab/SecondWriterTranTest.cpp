@@ -46,6 +46,16 @@ QString ChangedText(const QString& date)
            "changes again.";
 }
 
+// A deletion refused: it says nothing was deleted and what to do, not what
+// to type again.
+QString NotDeletedText(const QString& date)
+{
+    return "The Transaction of " + date +
+           " for acct. E500, or the Transactions after it, were changed by another user or program since it was "
+           "shown: nothing was deleted.\n\nThe account and the Transaction are shown as they stand now; delete it "
+           "again if it should still go.";
+}
+
 // A field the user changed that the other writer changed too, named by the
 // caption of its box on the tab.
 QString FieldText(const QString& field, const QString& date)
@@ -319,7 +329,7 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
          [&] { OtherEdits(0, [](CrvnBas::Link& t) { t.intPymt = CrvnBas::Cents::Of(55); }); },
          [&](ModalScript& s) {
              s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK)
-                 .MsgBox("Data was not saved...", Exact(ChangedText("03/01/2026")), forms::vbOK);
+                 .MsgBox("Data was not saved...", Exact(NotDeletedText("03/01/2026")), forms::vbOK);
          },
          true, true, {"F1", "F2"}, [&] { EXPECT_EQ(Box(T::IntPymt), "55.00"); }},
         // The recalculation re-chains the later links from the file: a
