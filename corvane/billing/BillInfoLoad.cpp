@@ -257,6 +257,9 @@ void BillInfoTab::PopBillInfo(int mode)
                                                  : u"background: white; color: black;"_s);
     };
 
+    // The Calc button belongs to an entry in the payment box: none in view mode.
+    if (recMode == RecModeView)
+        cmdCalcPymt->setVisible(false);
     if (mode == 1 || mode == 2) {
         if (mode == 1) {
             const dao::Recordset& rs = dcBillInfo_.GetRecordset();

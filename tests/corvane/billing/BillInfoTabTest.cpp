@@ -164,8 +164,15 @@ TEST_F(BillingTest, TheCalcButtonMovesNothingWhenItShowsOrHides)
     testing_support::Click(tab.txtBInfo(B::NextDue));
     ASSERT_FALSE(tab.cmdCalcPymt->isVisible());
     EXPECT_EQ(places(), hidden) << "the button hid";
-    ModalScript none; // nothing typed: Cancel asks nothing
-    testing_support::Click(W().cmdNewCan[4]);
+    // Back in view mode from the payment box, the button goes with the edit.
+    testing_support::Click(tab.txtBInfo(B::PerPymt));
+    ASSERT_TRUE(tab.cmdCalcPymt->isVisible());
+    {
+        ModalScript none; // nothing typed: Cancel asks nothing
+        testing_support::Click(W().cmdNewCan[4]);
+    }
+    ASSERT_EQ(Mode(), CrvnBas::RecModeView);
+    EXPECT_FALSE(tab.cmdCalcPymt->isVisible());
 }
 
 TEST_F(BillingTest, LoadedRowTotalsAndPanels)
