@@ -191,6 +191,12 @@ TEST_F(Folder, HelpFromAModalDialogTakesInputOverIt)
     const QPoint at = list->viewport()->mapTo(w, first.center());
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
     EXPECT_EQ(w->CurrentContext(), 120) << "the click did not reach the help window";
+    // Keys on the contents: Down to the next topic, Enter opens it.
+    const int second = list->item(1)->data(Qt::UserRole).toInt();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(w->CurrentContext(), second) << "Enter on a topic of the contents did not open it";
 
     // Keys: a keyword typed into the index's box, and Enter.
     w->activateWindow();
