@@ -7,6 +7,7 @@
 #include "platform/dao/Error.h"
 #include "platform/dao/Maintenance.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/FixedBorder.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
 #include "platform/help/Help.h"
@@ -91,7 +92,7 @@ frmBakup::frmBakup(const VaultrySetup& setup, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBakup"));
     setWindowTitle(QStringLiteral("Corvane Backup/Restore Utility"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog);
     SettingsPath = setup.settingsFile;
 
     tabBakup = new QTabWidget(this);
@@ -109,6 +110,7 @@ frmBakup::frmBakup(const VaultrySetup& setup, QWidget* parent)
     // The window's given size, grown where the fonts need more room.
     const QSize given(forms::TwipsToPixels(7095), forms::TwipsToPixels(4965));
     setFixedSize(given.expandedTo(sizeHint()));
+    forms::FixedBorder(this, forms::TitleBar::WithClose);
 }
 
 frmBakup::~frmBakup() = default;

@@ -175,6 +175,18 @@ TEST_F(VaultryWindow, BrowseFixesTheArchiveNameAndAsksBeforeReplacing)
     EXPECT_NE(Read(data + "/monthly.zip"), "previous backup");
 }
 
+// A fixed border: a close button, no minimize or maximize, one size.
+TEST_F(VaultryWindow, TheWindowHasAFixedBorder)
+{
+    Open();
+    const Qt::WindowFlags flags = w->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "the window chooses its title bar's buttons";
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+}
+
 TEST_F(VaultryWindow, HelpShowsTheBackupTopicAndEscapeUndoesTyping)
 {
     help::SetHelpFolder(BuildAppDir() + "/help");
