@@ -150,6 +150,9 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
             // Another program changed the account while it was asked about:
             // nothing was deleted, and the tabs show it as it stands now.
             forms::MsgBox(result.description, forms::vbExclamation, u"Record deletion(s) not completed..."_s);
+            // The list, the session and every tab on the account asked about
+            // (the list may have moved while the question was up).
+            host.ShowAccountAsItStands(acct);
         } else if (result.stage == engine::WriteStage::Read && result.error == dao::errNoCurrentRecord) {
             forms::MsgBox(u"Unable to locate the Account/Customer record in file."_s, forms::vbExclamation,
                           u"Delete failed..."_s);

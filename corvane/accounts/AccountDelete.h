@@ -5,6 +5,7 @@
 // outcome. What follows in the window (its lists read again, the tab shown,
 // the file's statistics) it asks of its host.
 
+class QString;
 class QWidget;
 
 namespace dao {
@@ -34,6 +35,9 @@ public:
     // The lists read the file again and the first account left is shown (or
     // none, when none is left).
     virtual void ReloadAccounts() = 0;
+    // The list placed on `acctNum` and every tab painted from it as the file
+    // holds it now.
+    virtual void ShowAccountAsItStands(const QString& acctNum) = 0;
 };
 
 // The session's account deleted over `window` (disabled meanwhile, the

@@ -90,14 +90,7 @@ public:
         forms::SetTag(w_.vsListLeft, u"0"_s);
         SetMenus();
     }
-    void ReloadAccount(const QString& acctNum) override
-    {
-        forms::SetTag(&w_, u"REPOP"_s);
-        if (w_.Files().Chk4Records())
-            w_.Modes().ReturnListTo(acctNum);
-        w_.List().dbgListing->setFocus();
-        forms::SetTag(&w_, QString());
-    }
+    void ReloadAccount(const QString& acctNum) override { w_.Modes().ShowAccountAsItStands(acctNum); }
     void ShowNewestTransaction() override
     {
         try {

@@ -108,6 +108,7 @@ void RecordModes::mnuEditCustDelete_Click()
         }
         void FocusAccountList() override { w_.List().dbgListing->setFocus(); }
         void ReadFileStats() override { CrvnBas::ReadFileStats(); }
+        void ShowAccountAsItStands(const QString& acctNum) override { modes_.ShowAccountAsItStands(acctNum); }
         void ReloadAccounts() override
         {
             try {

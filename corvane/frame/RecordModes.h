@@ -90,6 +90,11 @@ public:
     // Moves the account list to a saved position (a bookmark, or an account
     // number); the account there is loaded even when the list was on it.
     void ReturnListTo(const QVariant& position);
+    // The account `acctNum` as the file holds it now (after a reactivation,
+    // or a write refused beside another program): the list placed on it by
+    // its number and every tab painted from its row, whatever the list did
+    // meanwhile; the list then takes the focus.
+    void ShowAccountAsItStands(const QString& acctNum);
 
 private:
     bool AccountInactive() const;

@@ -84,6 +84,15 @@ void RecordModes::ReturnListTo(const QVariant& position)
         w_.dcCust_Reposition();
 }
 
+void RecordModes::ShowAccountAsItStands(const QString& acctNum)
+{
+    forms::SetTag(&w_, u"REPOP"_s);
+    if (w_.Files().Chk4Records())
+        ReturnListTo(acctNum);
+    w_.List().dbgListing->setFocus();
+    forms::SetTag(&w_, QString());
+}
+
 int RecordModes::SaveRecord(int index)
 {
     TraceGuard trace("Corvane!Sub cmdEditSave_Click(Save)", index);

@@ -36,6 +36,7 @@ public:
     int listFocused = 0;
     int statsRead = 0;
     int reloads = 0;
+    QStringList shownAsItStands;
 
     bool Ready() const override { return ready; }
     int ShownTab() const override { return tab; }
@@ -43,6 +44,7 @@ public:
     void FocusAccountList() override { ++listFocused; }
     void ReadFileStats() override { ++statsRead; }
     void ReloadAccounts() override { ++reloads; }
+    void ShowAccountAsItStands(const QString& acctNum) override { shownAsItStands << acctNum; }
 };
 
 // Two accounts; A-1 has a billing row and a bill, and is the session's account.

@@ -718,13 +718,17 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
          "a note of 03/16/2026 was added", 2},
         {"a contact added", "INSERT INTO CONTACT (AcctNum, Addr1) VALUES ('C300', '9 Oak Ave');",
          "a contact record was added", 1},
+        {"Maker 1 changed", "UPDATE LNCUST SET Maker1 = 'CY Q. DAVIS' WHERE AcctNum = 'C300';",
+         "its Maker 1 was changed", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = MakeFullBook();
         RawSql(path, "UPDATE LNCUST SET ActiveAC = 0 WHERE AcctNum = 'C300';");
         Open(path);
-        SelectRow(2);
+        QTableView* list = W().List().dbgListing;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(2, 0)).center());
         ASSERT_EQ(W().Session().CurAcctNum, "C300");
         std::map<QString, long> written; // C300's rows once the other has written
         {
@@ -750,9 +754,20 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
         EXPECT_EQ(Counts("C300"), written);
         EXPECT_EQ(Stored("C300", "AcctNum"), QVariant("C300"));
         EXPECT_EQ(Cell("SELECT CustTabl FROM STATS"), QVariant());
-        if (QString::fromLatin1(c.sql).contains("CurrBal")) {
-            EXPECT_EQ(Text(C::CurrBal), "500.00");
-        }
+        // The list, the session and every tab stand on C300 as the file
+        // holds it now.
+        EXPECT_EQ(list->currentIndex().row(), 2);
+        EXPECT_EQ(W().dcCust->GetRecordset().Value("AcctNum").toString(), "C300");
+        EXPECT_EQ(W().Session().CurAcctNum, "C300");
+        ASSERT_TRUE(W().Session().account);
+        EXPECT_EQ(W().Session().account->acctNum.trimmed(), "C300");
+        EXPECT_EQ(Text(C::AcctNum), "C300");
+        EXPECT_EQ(Text(C::Maker1), Stored("C300", "Maker1").toString());
+        EXPECT_EQ(Text(C::CurrBal), QString::fromLatin1(c.sql).contains("CurrBal") ? "500.00" : "0.00");
+        ClickTab(accounts::TabStatus);
+        EXPECT_EQ(W().AccountTab().txtCust0(accounts::TabStatus)->text().trimmed(), "C300");
+        EXPECT_EQ(W().AccountTab().txtCust1(accounts::TabStatus)->text().trimmed(), "DAVIS, CY");
+        ClickTab(accounts::TabInfo);
         {
             ModalScript script;
             script.MsgBox("Please confirm action...", Exact(DeleteQuestion("C300", "DAVIS, CY")), forms::vbYes)
