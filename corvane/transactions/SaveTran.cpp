@@ -424,9 +424,13 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
                 KeepEntriesOverGoneLink();
             else if (!out.bill)
                 ShowLinkAsItStands(request.link.id);
-            else
-                // The bills are chosen again from the first paid box on.
+            else {
+                // The bills are chosen again from the first paid box on, the
+                // payment buttons beside it as its focus-in shows them: a box
+                // that had the focus already does not get that event again.
                 forms::RestoreFocus(txtTran(T::IntPymt));
+                txtTran_GotFocus(T::IntPymt);
+            }
             result = tabstrip::SaveResult::Refused;
             return;
         }
