@@ -195,11 +195,13 @@ void BillsOutTab::PopBillOut(int mode)
     }
     QVariantList& w = draft_.Working();
     const int recMode = host_.RecMode();
+    shownId_.reset();
     if (mode == 1) {
         const dao::Recordset& rs = dcBillOut_.GetRecordset();
         try {
             for (int c = 0; c < O::Count; ++c)
                 w[c] = rs.Value(c);
+            shownId_ = dao::RowIdOf(rs);
         } catch (const dao::Error&) {
             return;
         }
@@ -463,17 +465,6 @@ session::BillEntry BillEntered(const BillsOutTab& w, AsRead<Bill> asRead)
     return e;
 }
 
-// The id of the bill the list shows (what names it to the write, whatever
-// bills another program added or deleted since the list was read); 0 when
-// the list shows none.
-long long ListedBillId(const dao::DataControl* dc)
-{
-    const dao::Recordset& rs = dc->GetRecordset();
-    if (!rs.IsOpen() || rs.BOF() || rs.EOF_())
-        return 0;
-    return dao::RowIdOf(rs);
-}
-
 // The write failed: what the user reads, and whether Retry is offered (a
 // billing row that could not take its dues).
 bool AskRetry(const engine::WriteOutcome& out)
@@ -494,13 +485,12 @@ void BillsOutTab::SaveBOut(int action, int& result)
     TraceGuard trace("Corvane!Sub SaveBOut", action, result);
     long long id = 0;
     if (action != saveAdd) {
-        try {
-            id = ListedBillId(&dcBillOut_);
-        } catch (const dao::Error& e) {
-            CrvnBas::TraceCaught(QStringLiteral("SaveBOut"), e);
-        }
+        // The bill the tab read, by its id: the list's row may be another
+        // one, or none, once another program deleted that bill; the write
+        // then says the bill is gone.
+        id = shownId_.value_or(0);
         if (id == 0) {
-            // The bill shown is no longer in the file as the list showed it.
+            // No bill was read into the tab.
             ShowNotSaved(dao::errNoCurrentRecord, dao::Error::Message(dao::errNoCurrentRecord));
             result = dao::errNoCurrentRecord;
             return;
@@ -580,12 +570,8 @@ void BillsOutTab::cmdDelBOut_Click()
     }
     // The bill, the billing totals derived from the bills left and the
     // stamps are one write.
-    long long id = 0;
-    try {
-        id = ListedBillId(&dcBillOut_);
-    } catch (const dao::Error& e) {
-        CrvnBas::TraceCaught(QStringLiteral("cmdDelBOut_Click"), e);
-    }
+    // The bill the tab read, by its id, whatever row the list stands on.
+    const long long id = shownId_.value_or(0);
     bool refused = false;
     for (;;) {
         engine::WriteOutcome out;

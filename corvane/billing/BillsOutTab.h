@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QAbstractItemModel;
 class QLabel;
@@ -112,6 +113,9 @@ private:
     dao::Database& db_;
     dao::DataControl& dcBillOut_;
     CrvnBas::BillDraft draft_;
+    // The id of the bill the draft was read from (PopBillOut(1)): what an
+    // edit writes, whatever row the list stands on or could still read.
+    std::optional<long long> shownId_;
     // Field conventions of the tab (Enter, Esc, number and date keys, help).
     forms::FieldEditing* editing_ = nullptr;
 };

@@ -491,7 +491,7 @@ int RecordModes::cmdNewCan_Click(int index)
     }
     case TabTranDetail: {
         if (!adding)
-            w_.TranTabs().PopTran(2);
+            w_.TranTabs().CancelEdit();
         SetDataControlsLocked(false, true, false);
         ShowModeOnTab(TabTranDetail, RecModeView);
         ShowNamed(&w_, u"lblBillsWarning"_s, false);

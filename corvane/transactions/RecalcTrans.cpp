@@ -171,7 +171,10 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
         }
         if (out.stage == WriteStage::Changed) {
             forms::MsgBox(session::LinkChangedText(out, acct), forms::vbExclamation, u"Data was not saved..."_s);
-            ShowLinkAsItStands(linkId);
+            if (out.rowGone)
+                KeepEntriesOverGoneLink();
+            else
+                ShowLinkAsItStands(linkId);
             error = -1;
             return;
         }

@@ -186,6 +186,14 @@ Link TranTabs::ShownLink() const
 
 void TranTabs::ShowLinkAsItStands(long long linkId)
 {
+    ShowChainOn({linkId});
+}
+
+// The account and the chain as the file holds them now, the list on the
+// first of `ids` it still holds, the draft's both copies that link's.
+void TranTabs::ShowChainOn(const std::vector<long long>& ids)
+{
+    besideGone_.reset();
     // A copy: the load replaces the account the shown number belongs to.
     const QString acctNum = ShownAccount().acctNum;
     try {
@@ -199,14 +207,67 @@ void TranTabs::ShowLinkAsItStands(long long linkId)
     try {
         if (rs.IsOpen()) {
             rs.Requery();
-            rs.SetBookmark(dao::BookmarkOfRowId(linkId));
-            host_.TranBookmark() = rs.GetBookmark();
+            for (long long id : ids) {
+                try {
+                    rs.SetBookmark(dao::BookmarkOfRowId(id));
+                    break;
+                } catch (const dao::Error&) {
+                    // Gone as well: the next one.
+                }
+            }
+            if (!rs.EOF_() && !rs.BOF())
+                host_.TranBookmark() = rs.GetBookmark();
         }
     } catch (const dao::Error&) {
     }
     PopTran(1);
     ShowListCaption();
     host_.SetPopulating(wasPopulating);
+}
+
+void TranTabs::KeepEntriesOverGoneLink()
+{
+    if (besideGone_)
+        return;
+    // The link itself first, should the refusal have been about another
+    // row of its chain; then its neighbours in the list as read, which
+    // still holds it.
+    std::vector<long long> beside;
+    if (shownId_)
+        beside.push_back(*shownId_);
+    if (StandOnShownLink()) {
+        const bool wasPopulating = host_.Populating();
+        host_.SetPopulating(true);
+        dao::Recordset& rs = dcTran->GetRecordset();
+        try {
+            const dao::Bookmark at = rs.GetBookmark();
+            for (const bool before : {true, false}) {
+                try {
+                    rs.SetBookmark(at);
+                    before ? rs.MovePrevious() : rs.MoveNext();
+                    if (!rs.BOF() && !rs.EOF_())
+                        beside.push_back(dao::RowIdOf(rs));
+                } catch (const dao::Error&) {
+                    // No link on that side.
+                }
+            }
+            rs.SetBookmark(at);
+        } catch (const dao::Error&) {
+        }
+        host_.SetPopulating(wasPopulating);
+    }
+    besideGone_ = std::move(beside);
+}
+
+void TranTabs::CancelEdit()
+{
+    if (!besideGone_) {
+        PopTran(2);
+        return;
+    }
+    // A copy: the showing forgets them.
+    const std::vector<long long> ids = *besideGone_;
+    ShowChainOn(ids);
 }
 
 void TranTabs::SaveTran(int action, int& result)
@@ -359,11 +420,17 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         if (out.stage == WriteStage::Changed) {
             // Said by the controller: a chosen bill that changed, else the link or its chain.
             ShowNotWritten(out);
-            if (!out.bill)
+            if (!out.bill && out.rowGone)
+                KeepEntriesOverGoneLink();
+            else if (!out.bill)
                 ShowLinkAsItStands(request.link.id);
-            else
-                // The bills are chosen again from the first paid box on.
+            else {
+                // The bills are chosen again from the first paid box on, the
+                // payment buttons beside it as its focus-in shows them: a box
+                // that had the focus already does not get that event again.
                 forms::RestoreFocus(txtTran(T::IntPymt));
+                txtTran_GotFocus(T::IntPymt);
+            }
             result = tabstrip::SaveResult::Refused;
             return;
         }

@@ -123,6 +123,7 @@ void TranTabs::PopTran(int action)
     case 1: {
         dao::Recordset& rs = dcTran->GetRecordset();
         shownId_.reset();
+        besideGone_.reset();
         if (rs.IsOpen() && !rs.EOF_() && !rs.BOF()) {
             for (int c = 0; c < T::Count; ++c)
                 t[c] = rs.Value(c);
@@ -146,6 +147,7 @@ void TranTabs::PopTran(int action)
         break;
     case 0: {
         shownId_.reset();
+        besideGone_.reset();
         // The new link starts from the account as the file holds it now.
         const QDate today = rt::Today();
         const QDateTime now = rt::Now();

@@ -163,6 +163,15 @@ public:
     // chain: the account and link `linkId` as the file holds them now, the
     // draft's both copies theirs.
     void ShowLinkAsItStands(long long linkId);
+    // After a save refused because another program deleted the shown link:
+    // the entries stay on the tab, over that link, and the links beside it
+    // in the list are kept for Cancel.
+    void KeepEntriesOverGoneLink();
+    // Cancel of an edit: the link as read, or, once another program deleted
+    // it, the chain as the file holds it with the list beside that link.
+    void CancelEdit();
+    // The chain as the file holds it, the list on the first of `ids` there.
+    void ShowChainOn(const std::vector<long long>& ids);
     // The link the boxes hold (action 1 edit, 2 add) handed to the
     // transactions controller; result codes as tabstrip::SaveResult.
     void SaveTran(int action, int& result);
@@ -256,6 +265,9 @@ private:
     CrvnBas::LinkDraft draft_;
     // The id of the row the draft was read from (PopTran(1)).
     std::optional<long long> shownId_;
+    // Set while the entries stand over a link another program deleted: its
+    // id, then the links before and after it in the list as read.
+    std::optional<std::vector<long long>> besideGone_;
     // The detail tab, which the dialogs of its buttons stand over.
     QWidget* detailTab_ = nullptr;
 };

@@ -219,7 +219,8 @@ TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
         int box;
         const char* typed;
         const char* other;
-        QString refusal; // empty: written
+        QString refusal;     // empty: written
+        bool first = false;  // the other program writes before the user types
     } cases[] = {
         {"other amount", O::BillOther, "5", "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'", {}},
         {"principal", O::BillPrin, "80", "UPDATE BILLSOUT SET BillPrin = 0 WHERE BillDate = '2026-02-01'",
@@ -230,6 +231,14 @@ TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
          "The Outstanding Bill of 02/01/2026 for acct. C300 was deleted by another user or program since it was "
          "shown: nothing was saved." +
              again},
+        // The tab still shows the bill the list can no longer read when the
+        // user types a new due date over it.
+        {"the bill deleted, then its due date changed", O::BillDate, "02/05/2026",
+         "DELETE FROM BILLSOUT WHERE BillDate = '2026-02-01'",
+         "The Outstanding Bill of 02/01/2026 for acct. C300 was deleted by another user or program since it was "
+         "shown: nothing was saved." +
+             again,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,9 +251,14 @@ TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
             // The caption the message names is the one the tab shows.
             ASSERT_TRUE(c.refusal.contains("\"" + forms::FieldName(W().BillsOut().txtBOut(c.box)) + "\""));
         }
+        if (c.first) {
+            RawSql(path, c.other);
+            testing_support::WaitForTheUser();
+        }
         TypeInto(W().BillsOut().txtBOut(c.box), c.typed);
         Focus(W().BillsOut().txtBOut(O::BillInt));
-        RawSql(path, c.other);
+        if (!c.first)
+            RawSql(path, c.other);
         {
             ModalScript script;
             script.MsgBox("Update Info Record?", Contains("Would you like me to update"), forms::vbNo);

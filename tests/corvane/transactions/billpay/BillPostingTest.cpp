@@ -442,9 +442,12 @@ TEST_F(BillPayTest, ARefusedBillPostLeavesTheFocusInTheFirstPaidBox)
         W().TranTabs().cmdBT->Click();
     }
     ASSERT_EQ(Box(T::IntPymt), "50.00");
+    ASSERT_EQ(W().TranTabs().lblTBills.at(1)->text(), "100.00");
     {
+        // The other program's bill edit takes the billing row's dues with it.
         dao::Database other = dao::Database::Open(db_path_);
         other.Execute("UPDATE BILLSOUT SET BillInt = 20 WHERE AcctNum = 'P1' AND BillDate = '2024-03-01'");
+        other.Execute("UPDATE BILLING SET IntDue = 70 WHERE AcctNum = 'P1'");
     }
     const size_t links = Links("P1").size();
     {
@@ -463,6 +466,11 @@ TEST_F(BillPayTest, ARefusedBillPostLeavesTheFocusInTheFirstPaidBox)
     EXPECT_EQ(Mode(), RecModeAdd);
     EXPECT_EQ(Links("P1").size(), links);
     EXPECT_EQ(QApplication::focusWidget(), W().TranTabs().txtTran(T::IntPymt));
+    // The payment buttons stand beside the box, and the bills panel shows
+    // the dues as the file holds them now.
+    EXPECT_TRUE(W().TranTabs().cmdPost->isVisible());
+    EXPECT_TRUE(W().TranTabs().cmdBT->isVisible());
+    EXPECT_EQ(W().TranTabs().lblTBills.at(1)->text(), "70.00");
 }
 
 // The chooser's seven columns stand under their headings as drawn: the due

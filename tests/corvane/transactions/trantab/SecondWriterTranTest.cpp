@@ -594,4 +594,47 @@ TEST_F(ShownLinkTest, TheLinkShownIsTheLinkWrittenWhereverTheListStands)
     }
 }
 
+// A save refused because another program deleted the link edited leaves the
+// entries on the tab, over that link: No to Cancel's question keeps them and
+// a second Save is refused as the first; Yes shows the chain as it stands,
+// the list on the link before the deleted one. No other link is written.
+TEST_F(ShownLinkTest, EntriesOverALinkAnotherDeletedStayUntilCancelShowsTheChain)
+{
+    OpenLongChain("gone.mdb");
+    EditLink("E500", 2);
+    TypeInto(W().TranTabs().txtTran(T::TranDescr), "MINE");
+    Press(Qt::Key_Tab);
+    OtherDeletes(2);
+    const QStringList afterOther = FileRows();
+    const auto saveRefused = [&] {
+        ModalScript s;
+        s.MsgBox("Data was not saved...", Exact(DeletedText("03/10/2026")), forms::vbOK);
+        testing_support::Click(W().cmdEditSave[accounts::TabTranDetail]);
+        s.Verify();
+        EXPECT_EQ(Mode(), RecModeEdit);
+        EXPECT_EQ(Box(T::TranDate), "03/10/2026");
+        EXPECT_EQ(Box(T::TranDescr), "MINE");
+        EXPECT_EQ(FileRows(), afterOther);
+    };
+    const auto cancel = [&](int answer) {
+        ModalScript s;
+        s.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), answer);
+        testing_support::Click(W().cmdNewCan[accounts::TabTranDetail]);
+        s.Verify();
+    };
+    saveRefused();
+    cancel(forms::vbNo);
+    EXPECT_EQ(Mode(), RecModeEdit);
+    EXPECT_EQ(Box(T::TranDate), "03/10/2026");
+    EXPECT_EQ(Box(T::TranDescr), "MINE");
+    saveRefused();
+    cancel(forms::vbYes);
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Box(T::TranDescr), "F2");
+    EXPECT_EQ(CurrentDescr(), "F2");
+    EXPECT_EQ(W().TranTabs().dbgTranCaption->text(), "2 transactions for Acct. E500 - EVANS, ED");
+    EXPECT_EQ(Descriptions(), (QStringList{"F1", "F2"}));
+    ExpectEditOpens("F2");
+}
+
 } // namespace
