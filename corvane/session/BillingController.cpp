@@ -105,11 +105,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> ChangedSince(const engine::Wr
     } else if (!field.isEmpty()) {
         message = FieldChangedText(field, row);
     } else {
-        QString subject = row;
-        subject[0] = subject[0].toUpper();
-        message = subject + u" was changed by another user or program since it was shown, in a field you changed "
-                            u"too: nothing was saved."_s +
-                  AgainLine();
+        message = RowChangedText(row);
     }
     return BillingRefusal{QString(), u"Data was not saved..."_s, message};
 }

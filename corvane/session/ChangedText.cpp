@@ -17,12 +17,30 @@ QString FieldChangedText(const QString& field, const QString& row)
            AgainLine();
 }
 
-QString RowDeletedText(const QString& row)
+namespace {
+
+// `row` at the head of a sentence.
+QString Subject(const QString& row)
 {
     QString subject = row;
     if (!subject.isEmpty())
         subject[0] = subject[0].toUpper();
-    return subject + u" was deleted by another user or program since it was shown: nothing was saved."_s +
+    return subject;
+}
+
+} // namespace
+
+QString RowDeletedText(const QString& row)
+{
+    return Subject(row) + u" was deleted by another user or program since it was shown: nothing was saved."_s +
+           AgainLine();
+}
+
+QString RowChangedText(const QString& row)
+{
+    return Subject(row) +
+           u" was changed by another user or program since it was shown, in a field you changed too: nothing was "
+           u"saved."_s +
            AgainLine();
 }
 

@@ -19,4 +19,9 @@ QString FieldChangedText(const QString& field, const QString& row);
 // was saved." and the again line; `row` as FieldChangedText takes it.
 QString RowDeletedText(const QString& row);
 
+// "<Row> was changed by another user or program since it was shown, in a
+// field you changed too: nothing was saved." and the again line, where the
+// field has no caption to name.
+QString RowChangedText(const QString& row);
+
 } // namespace session
