@@ -625,8 +625,20 @@ void BillInfoTab::SaveBInf(int action, int& result)
     TraceGuard trace("Corvane!Sub SaveBInf", action, result);
     if (cboDueDt->currentIndex() < 0)
         cboDueDt->setCurrentIndex(0);
+    if (action != saveAdd && !NextDueAfterTheBills()) {
+        result = tabstrip::SaveResult::Refused;
+        return;
+    }
     const session::BillingEntry entry = BillingEntered(action == saveAdd);
-    const auto answer = session::BillingController(session_, db_).Save(entry, Prefs.LateFeesOn, rt::Today());
+    session::BillingController billing(session_, db_);
+    // The final bill the new maturity leaves behind, found before the save.
+    std::optional<Bill> passed;
+    try {
+        passed = billing.MaturityBillPassed(entry);
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("SaveBInf"), e);
+    }
+    const auto answer = billing.Save(entry, Prefs.LateFeesOn, rt::Today());
     if (const auto* refusal = std::get_if<session::BillingRefusal>(&answer)) {
         forms::MsgBox(refusal->message, forms::vbExclamation, refusal->title);
         for (int c = 0; c < B::Count; ++c) {
@@ -659,4 +671,34 @@ void BillInfoTab::SaveBInf(int action, int& result)
     }
     Book().BInfChanged = false;
     result = tabstrip::SaveResult::Saved;
+    if (passed)
+        forms::MsgBox(MaturityBillStillAsks(*passed, *entry.terms.maturity.value), forms::vbInformation,
+                      u"Please note..."_s);
+}
+
+bool BillInfoTab::NextDueAfterTheBills()
+{
+    QLineEdit* next = txtBInfo(B::NextDue);
+    const session::Entered<QDate> typed = DateEntered(next);
+    // A Next Payment Due the row already held was accepted with its bills.
+    if (!typed.value || !typed.value->isValid() || *typed.value == rt::DateValue(draft_.Saved()[B::NextDue]))
+        return true;
+    const QDate latest = session::BillingController(session_, db_).LatestOwedBill();
+    const std::optional<QDate> due =
+        NextDuePastABill(*typed.value, latest, cboFreq->currentIndex(), TermsEntered().dueCode,
+                         [](const QString& question) {
+                             return forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion,
+                                                  u"Inconsistent dates..."_s) == forms::vbYes;
+                         });
+    if (!due) {
+        host_.SkipNextLostFocus();
+        next->setFocus();
+        return false;
+    }
+    if (*due != *typed.value) {
+        next->setText(DateText(*due));
+        draft_.Working()[B::NextDue] = *due;
+        Book().BInfChanged = true;
+    }
+    return true;
 }

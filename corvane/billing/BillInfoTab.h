@@ -172,6 +172,10 @@ private:
     void Recompute(int changed);
     // The account's last payment date and principal balance beside the terms.
     double ShowAccountFigures();
+    // A Next Payment Due the user moved on or before an outstanding bill that
+    // still owes: asked as the renewal asks (NextDuePastABill), each Yes one
+    // period on. False, the focus in Next Payment Due, when the user keeps it.
+    bool NextDueAfterTheBills();
     // The tab's entries as their rules read them: a new row when `adding`,
     // else over the row as the tab read it.
     session::BillingEntry BillingEntered(bool adding) const;

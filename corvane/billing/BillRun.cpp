@@ -164,44 +164,84 @@ void WriteBill(BillsPrintWriter& w, const BillLayout& b)
     }
 }
 
+namespace {
+
+// The lines both notices open with, from the slot's heading to the marker of
+// the amounts' four columns: `asterisks` frame the title.
+void NoticeHeading(BillsPrintWriter& w, const PastDueLayout& n, bool duplicate, int asterisks)
+{
+    const QVariantList& r = n.billing;
+    SlotHeading h;
+    h.title = kPastDueTitle;
+    h.duplicate = duplicate;
+    h.printedDate = ShortDate(n.common.printed);
+    h.lender = n.common.lender;
+    h.asterisks = asterisks;
+    w.Heading(h);
+    w.Row(kBlank, kBlank, kBlank, kBlank);
+    w.Marker(kRule);
+    w.Marker(kThreeCols);
+    w.Row(AcctCaption(n.common.useLoanNumber, r.value(B::AcctNum)),
+          QStringLiteral("DELINQUENCY DATE: ") + ShortDate(rt::DateValue(r.value(B::LastDue))),
+          QStringLiteral("Current Balance: ") + Currency(n.currBal), kBlank);
+    w.Marker(kRule);
+    w.Marker(kFourCols);
+}
+
+void NoticeAmount(BillsPrintWriter& w, const QString& caption, double amount)
+{
+    w.Row(kBlank, kBlank, caption, Standard(amount));
+}
+
+void NoticeAddress(BillsPrintWriter& w, const QVariantList& r)
+{
+    w.Address({Part(r, B::BillName), Part(r, B::Addr1), Part(r, B::Addr2), Part(r, B::CityStZip)});
+}
+
+void NoticeTotal(BillsPrintWriter& w, double total)
+{
+    w.Row(kBlank, kBlank, kBlank, kBlank);
+    w.Marker(kTotalRule);
+    w.Row(kBlank, kBlank, QStringLiteral("TOTAL AMOUNT DUE:"), Currency(total));
+}
+
+} // namespace
+
 void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n)
 {
     const QVariantList& r = n.billing;
-    // Escrow is left to the bills, which carry it: a notice neither shows it
-    // nor counts it.
+    // The bill run's notice leaves escrow to the bills, which carry it.
     const double total =
         rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) + Amount(r, B::LtFeeDue));
     for (int copy = n.common.duplicates ? 0 : 1; copy < 2; ++copy) {
-        SlotHeading h;
-        h.title = kPastDueTitle;
-        h.duplicate = copy == 0;
-        h.printedDate = ShortDate(n.common.printed);
-        h.lender = n.common.lender;
-        w.Heading(h);
+        NoticeHeading(w, n, copy == 0, 33);
+        NoticeAmount(w, QStringLiteral("Total Interest Due:"), Amount(r, B::IntDue));
         w.Row(kBlank, kBlank, kBlank, kBlank);
-        w.Marker(kRule);
-        w.Marker(kThreeCols);
-        w.Row(AcctCaption(n.common.useLoanNumber, r.value(B::AcctNum)),
-              QStringLiteral("DELINQUENCY DATE: ") + ShortDate(rt::DateValue(r.value(B::LastDue))),
-              QStringLiteral("Current Balance: ") + Currency(n.currBal), kBlank);
-        w.Marker(kRule);
-        w.Marker(kFourCols);
-        // The amounts beside the address box, each on a line of its own, so
-        // that the total stays in the notice's third of the page at the sizes
-        // the bills print at.
+        NoticeAmount(w, QStringLiteral("Total Principal Due:"), Amount(r, B::PrinDue));
+        NoticeAddress(w, r);
         w.Row(kBlank, kBlank, kBlank, kBlank);
+        NoticeAmount(w, QStringLiteral("Total Other Due:"), Amount(r, B::OtherDue));
         w.Row(kBlank, kBlank, kBlank, kBlank);
-        w.Row(kBlank, kBlank, QStringLiteral("Total Interest Due:"), Standard(Amount(r, B::IntDue)));
-        w.Row(kBlank, kBlank, QStringLiteral("Total Principal Due:"), Standard(Amount(r, B::PrinDue)));
-        w.Address({Part(r, B::BillName), Part(r, B::Addr1), Part(r, B::Addr2), Part(r, B::CityStZip)});
-        w.Row(kBlank, kBlank, QStringLiteral("Total Other Amount(s) Due:"), Standard(Amount(r, B::OtherDue)));
-        w.Row(kBlank, kBlank, QStringLiteral("Total Late Fee(s) Due:"), Standard(Amount(r, B::LtFeeDue)));
-        w.Marker(kTotalRule);
-        w.Row(kBlank, kBlank, QStringLiteral("TOTAL AMOUNT DUE:"), Currency(total));
+        NoticeAmount(w, QStringLiteral("Total Late Fee(s) Due:"), Amount(r, B::LtFeeDue));
+        NoticeTotal(w, total);
     }
 }
 
-// ---- The run ----------------------------------------------------------------------
+void WriteMenuPastDueNotice(BillsPrintWriter& w, const PastDueLayout& n)
+{
+    const QVariantList& r = n.billing;
+    NoticeHeading(w, n, false, 34);
+    w.Row(kBlank, kBlank, kBlank, kBlank);
+    w.Row(kBlank, kBlank, kBlank, kBlank);
+    NoticeAmount(w, QStringLiteral("Total Interest Due:"), Amount(r, B::IntDue));
+    NoticeAmount(w, QStringLiteral("Total Principal Due:"), Amount(r, B::PrinDue));
+    NoticeAddress(w, r);
+    NoticeAmount(w, QStringLiteral("Total Other Amount(s) Due:"), Amount(r, B::OtherDue));
+    NoticeAmount(w, QStringLiteral("Total Escrow Amount(s) Due:"), Amount(r, B::EscroDue));
+    NoticeAmount(w, QStringLiteral("Total Late Fee(s) Due:"), Amount(r, B::LtFeeDue));
+    // Every due the row holds, escrow included.
+    NoticeTotal(w, engine::PastDueTotal(r));
+}
 
 BillRunOptions BillRunOptionsFromPrefs(const QDate& through, int currPostYr)
 {
@@ -454,7 +494,7 @@ private:
     struct Worked;
     Worked Work(const QVariantList& r, const QVariantList& cust) const;
     // A worked bill that makes nothing: an accrual that failed (reported)
-    // or a bill of nothing.
+    // or a bill of nothing on a row that is not overdue.
     bool Skipped(const QString& acct, const Worked& w) const;
     // Works the bill of `c` out again from its rows as the file holds them
     // now; false when they make no bill any more (a notice is laid out when
@@ -794,6 +834,10 @@ struct Run::Worked
     QDate nextDue;
     int accrualError = 0;
     bool nothing = false; // a bill of nothing: neither written nor counted
+    // Overdue (AutoPastDue on): a bill of nothing still gives the past-due
+    // notice and moves Next Due on, so that the row does not stay due with
+    // nothing to bill run after run.
+    bool overdue = false;
 };
 
 Run::Worked Run::Work(const QVariantList& r, const QVariantList& cust) const
@@ -845,6 +889,7 @@ Run::Worked Run::Work(const QVariantList& r, const QVariantList& cust) const
     if (maturity.isValid() && maturity >= w.due && maturity < w.nextDue)
         w.nextDue = maturity;
     w.matured = f.newSchdBal < 0.005 && w.maturityBill;
+    w.overdue = o_.autoPastDue && engine::IsPastDue(r, o_.pastDueDays, o_.through);
     return w;
 }
 
@@ -856,7 +901,7 @@ bool Run::Skipped(const QString& acct, const Worked& w) const
                                  QStringLiteral(":\nError #") + QString::number(w.accrualError) +
                                  QStringLiteral(" - ") + engine::AccrualErrorText(int16_t(w.accrualError)) +
                                  QStringLiteral("\n\nSkipping this bill."));
-    return w.accrualError != 0 || w.nothing;
+    return w.accrualError != 0 || (w.nothing && !w.overdue);
 }
 
 bool Run::Rework(const Candidate& c, Worked& w, const QString& acct)
@@ -896,6 +941,22 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             const quint64 version = db_.DataVersion();
             if (version != readAt_ && !Rework(c, w, acct))
                 return Outcome::Next;
+            if (w.nothing) {
+                // Overdue with nothing to bill: Next Due moves on, as a bill would move it.
+                if (!w.nextDue.isValid() || w.nextDue <= w.due)
+                    break;
+                engine::NextDueStep step{CrvnBas::AsRead<BillingRow>::Of(BillingRow::FromRow(w.billing))};
+                step.nextDue = w.nextDue;
+                step.postYear = postYear_;
+                step.stampDay = o_.today;
+                const engine::WriteOutcome out = engine::MoveNextDue(db_, step);
+                if (!out.written) {
+                    stage = out.stage;
+                    throw dao::Error(out.error, out.description);
+                }
+                postYear_ = out.postYear;
+                break;
+            }
             const QVariantList& r = w.billing;
             const engine::BillFigures& f = w.figures;
             const QDate due = w.due;
@@ -968,6 +1029,12 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
         }
     }
 
+    if (w.nothing) {
+        Candidate notice = c;
+        notice.billing = w.billing;
+        Notice(notice, w.cust);
+        return Outcome::Next;
+    }
     BillLayout layout;
     layout.common = {o_.lender, o_.today, o_.useLoanNumber, o_.duplicates};
     layout.billing = w.billing;
@@ -1060,7 +1127,7 @@ int WritePastDueNotices(dao::Database& db, BillsPrintWriter& w, const BillRunOpt
         }
         if (!cust[C::ActiveAC].toBool())
             continue;
-        WritePastDueNotice(w, {{o.lender, o.today, o.useLoanNumber, false}, row, Amount(cust, C::CurrBal)});
+        WriteMenuPastDueNotice(w, {{o.lender, o.today, o.useLoanNumber, false}, row, Amount(cust, C::CurrBal)});
         ++written;
     }
     if (progress)

@@ -82,9 +82,13 @@ struct PastDueLayout
     QVariantList billing; // the BILLING row
     double currBal = 0;   // the account's CurrBal
 };
-// A past-due notice, the same for the bill run and the menu run: its copies
-// (the menu run always lays out one). Escrow is neither shown nor in its total.
+// The two past-due notices keep layouts of their own.
+// The bill run's notice, in each of its copies: escrow is neither shown nor
+// in its total (the bills carry it); 33 "*" frame its title.
 void WritePastDueNotice(BillsPrintWriter& w, const PastDueLayout& n);
+// The menu run's notice, one copy: its own line for the escrow due, and
+// escrow in its total; 34 "*" frame its title.
+void WriteMenuPastDueNotice(BillsPrintWriter& w, const PastDueLayout& n);
 // ---- The run ----------------------------------------------------------------------
 struct BillRunOptions
 {

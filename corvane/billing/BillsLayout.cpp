@@ -6,6 +6,8 @@
 #include "corvane/preview/ReportFrame.h"
 #include "corvane/settings/Prefs.h"
 
+#include <algorithm>
+
 namespace billing {
 
 using namespace bills;
@@ -61,6 +63,11 @@ private:
 
     Twips SlotTop() const { return std::max(slot_, 0) * kSlotHeight; }
 
+    static bool Blank(const PrintLine& line)
+    {
+        return std::all_of(line.begin(), line.end(), [](const QString& f) { return f.trimmed().isEmpty(); });
+    }
+
     void Act(const PrintLine& line)
     {
         const QString& first = line[0];
@@ -83,6 +90,13 @@ private:
             AddressBox();
         } else if (first == billing::kLateFeeNotice) {
             LateFeeNotice();
+        } else if (Blank(line)) {
+            // A line of blank cells spaces the rows by a third of a line of
+            // the font: enough to part them, and a notice laid out line by
+            // line as its table gives it keeps its total inside its slot at
+            // every size the bills print at (10 and 11 points).
+            Flush();
+            doc_.SetCurrentY(doc_.CurrentY() + doc_.LineHeight() / 3);
         } else {
             pending_.append(QStringList{line[0], line[1], line[2], line[3]});
         }

@@ -24,18 +24,21 @@ bool IsAmountCol(int col)
     return col == 2 || col == 3 || col == 4 || col == 6 || col == 7 || col == 8;
 }
 
-// A cell's amount through the one checked money reader; what it refuses adds nothing.
+// A cell's amount through the one checked money reader; what it refuses (an
+// amount below 0 among it: a bill asks for none) adds nothing, so no total
+// goes below 0.
 double AmountOf(const QVariant& v)
 {
-    return CrvnBas::ReadAmount(v.toString()).value.value_or(0.0);
+    return CrvnBas::ReadAmount(v.toString(), CrvnBas::AmountSign::NotNegative).value.value_or(0.0);
 }
 
-// An amount cell takes only what the checked money reader reads.
+// An amount cell takes only what the checked money reader reads, and no
+// amount below 0.
 std::optional<forms::CellRefusal> AmountRefusal(int col, const QString& value)
 {
     if (!IsAmountCol(col))
         return std::nullopt;
-    const CrvnBas::AmountReading read = CrvnBas::ReadAmount(value);
+    const CrvnBas::AmountReading read = CrvnBas::ReadAmount(value, CrvnBas::AmountSign::NotNegative);
     if (read.value)
         return std::nullopt;
     return forms::CellRefusal{u"The entry in \"%1\" is refused: %2."_s.arg(QString::fromLatin1(kCaptions[col]), read.why),

@@ -32,7 +32,8 @@ BillRow DefaultRow();
 void NormaliseCell(BillRow& row, int col);
 // Column 8: the sum of the row's amounts.
 void RecomputeTotal(BillRow& row);
-// The column totals (2, 3, 4, 6, 7 and 8) over every row.
+// The column totals (2, 3, 4, 6, 7 and 8) over every row; an amount below 0
+// adds nothing.
 std::array<double, 9> Totals(const BillList& bills);
 // A row that becomes an outstanding bill: it has a due date or an amount.
 // An untouched row of defaults is left out.
@@ -55,7 +56,8 @@ std::variant<CrvnBas::Bill, UnreadCell> BillOf(const BillRow& row, int pastDueDa
 QString Caption(const BillList& bills, const QString& acct);
 
 // Why a cell's new value is refused; nothing when accepted. An amount column
-// takes only what the one checked money reader reads (named by its caption);
+// takes only what the one checked money reader reads, and nothing below 0
+// (named by its caption);
 // `dueDate` is the row's due date as stored (empty for a row without one): an
 // amount is refused until its bill has a due date, so that no bill without a
 // date is ever counted or saved.

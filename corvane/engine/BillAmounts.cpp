@@ -77,6 +77,12 @@ bool BillPaid(const QVariantList& bill)
     return true;
 }
 
+bool BillPaid(const CrvnBas::Bill& b)
+{
+    const rt::Cents zero;
+    return b.billInt == zero && b.billPrin == zero && b.billOther == zero && b.ltFeeAmt == zero && b.billEscr == zero;
+}
+
 double PastDueTotal(const QVariantList& r)
 {
     return rt::RoundCents(Amount(r, B::IntDue) + Amount(r, B::PrinDue) + Amount(r, B::OtherDue) +
@@ -165,31 +171,69 @@ std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::
             finals.push_back(&row);
     if (finals.empty())
         return bills.end();
-    const auto regular = [&](const QDate& d) {
+    // A bill holds a recorded row's amounts as made, or (paid in part) no
+    // more than them.
+    const auto holds = [](const CrvnBas::Bill& b, const BillRunRow& r) {
+        return r.billInt == b.billInt && r.billPrin == b.billPrin && r.billOther == b.billOther &&
+               r.billEscr == b.billEscr;
+    };
+    const auto within = [](const CrvnBas::Bill& b, const BillRunRow& r) {
+        return !(r.billInt < b.billInt) && !(r.billPrin < b.billPrin) && !(r.billOther < b.billOther) &&
+               !(r.billEscr < b.billEscr);
+    };
+    // The regular bills the run recorded on the bill's own date: a bill that
+    // fits one of them and no final bill is that regular bill.
+    const auto regularFits = [&](const CrvnBas::Bill& b, bool exact) {
+        return std::any_of(made.rows.begin(), made.rows.end(), [&](const BillRunRow& r) {
+            return !r.maturityBill && r.due == b.billDate && (exact ? holds(b, r) : within(b, r));
+        });
+    };
+    const auto regularOn = [&](const QDate& d) {
         return std::any_of(made.rows.begin(), made.rows.end(),
                            [&](const BillRunRow& r) { return !r.maturityBill && r.due == d; });
     };
-    const auto asMade = [&](const CrvnBas::Bill& b) {
-        return std::any_of(finals.begin(), finals.end(), [&](const BillRunRow* r) {
-            return r->billInt == b.billInt && r->billPrin == b.billPrin && r->billOther == b.billOther &&
-                   r->billEscr == b.billEscr;
-        });
+    const auto finalFits = [&](const CrvnBas::Bill& b, bool exact) {
+        return std::any_of(finals.begin(), finals.end(),
+                           [&](const BillRunRow* r) { return exact ? holds(b, *r) : within(b, *r); });
     };
     const auto runLink = [&](const QDate& d) {
         return std::find(made.linkDates.begin(), made.linkDates.end(), d) != made.linkDates.end();
     };
-    // Unpaid it still holds the amounts recorded; paid in part, its date is
-    // the one of the run's link that accrued it.
-    for (const bool byAmounts : {true, false}) {
-        const auto it = std::find_if(bills.begin(), bills.end(), [&](const CrvnBas::Bill& b) {
-            if (b.billDate < maturity || regular(b.billDate))
-                return false;
-            return byAmounts ? asMade(b) : runLink(b.billDate);
-        });
+    // A regular bill of the same date stays beside the final bill: the final
+    // bill is told from it by its amounts. Unpaid it still holds the amounts
+    // recorded (one that holds a regular bill's too is either); paid in part,
+    // its date is the one of the run's link that accrued it and, beside a
+    // regular bill of that date, its amounts fit the final bill's alone.
+    const auto byLink = [&](const CrvnBas::Bill& b) {
+        if (!runLink(b.billDate) || regularFits(b, true))
+            return false;
+        return !regularOn(b.billDate) || (finalFits(b, false) && !regularFits(b, false));
+    };
+    const auto found = [&](int pass, const CrvnBas::Bill& b) {
+        switch (pass) {
+        case 0:
+            return finalFits(b, true) && !regularFits(b, true);
+        case 1:
+            return finalFits(b, true);
+        default:
+            return byLink(b);
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto it = std::find_if(bills.begin(), bills.end(),
+                                     [&](const CrvnBas::Bill& b) { return b.billDate >= maturity && found(pass, b); });
         if (it != bills.end())
             return it;
     }
     return bills.end();
+}
+
+rt::Cents EscrowOfBills(const std::vector<CrvnBas::Bill>& bills)
+{
+    rt::Cents escrow;
+    for (const CrvnBas::Bill& b : bills)
+        escrow += b.billEscr;
+    return escrow;
 }
 
 CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::vector<CrvnBas::Bill>& bills,
@@ -197,11 +241,7 @@ CrvnBas::BillingRow DuesAfterBillEdit(CrvnBas::BillingRow billing, const std::ve
 {
     const rt::Cents scheduled = billing.schdBal + billing.prinDue;
     billing = DuesFromBills(billing, bills);
-    rt::Cents escrow;
-    if (sumEscrow)
-        for (const CrvnBas::Bill& b : bills)
-            escrow += b.billEscr;
-    billing.escroDue = escrow;
+    billing.escroDue = sumEscrow ? EscrowOfBills(bills) : rt::Cents();
     billing.schdBal = scheduled - billing.prinDue;
     if (!bills.empty() && billing.schdBal < rt::Cents())
         billing.schdBal = rt::Cents();

@@ -42,6 +42,7 @@ double BillAmount(const QVariant& stored);
 // interest, principal, other, late fee and escrow. A total of 0 is not
 // enough, since amounts of both signs could make it.
 bool BillPaid(const QVariantList& bill);
+bool BillPaid(const CrvnBas::Bill& bill);
 
 // Interest, principal, other, late fees and escrow due of a billing row.
 double PastDueTotal(const QVariantList& billing);
@@ -94,15 +95,21 @@ bool FinalBillRecorded(const BillRunRecords& made, const QDate& maturity);
 // bill run recorded (`made`). The run makes it once, for the due date that is
 // the maturity, dated the day its interest runs to (on or after it), and
 // records it under the maturity marked " [M]": the final bill is a bill dated
-// on or after `maturity`, not recorded as a regular bill on its own date,
-// with the recorded amounts or dated on one of the run's links. A bill the
-// run recorded as a regular bill, or one it never recorded (added by hand)
-// while it kept records, is never the final bill. Only where the run left no
+// on or after `maturity` with the recorded amounts, or (paid in part) dated
+// on one of the run's links. A regular bill the run recorded on the same date
+// stays beside it: the two are told apart by their amounts (a bill still
+// holding a regular bill's amounts, or beside one of its date fitting only
+// the regular bill's, is that regular bill). A bill the run recorded as a
+// regular bill, or one it never recorded (added by hand) while it kept
+// records, is never the final bill. Only where the run left no
 // record of the account at all (no history kept, a book from before) is the
 // final bill the bill dated on the maturity itself. end() when there is
 // none, or no maturity.
 std::vector<CrvnBas::Bill>::const_iterator FinalBill(const std::vector<CrvnBas::Bill>& bills,
                                                      const QDate& maturity, const BillRunRecords& made);
+
+// The escrow the bills ask for, summed in cents.
+rt::Cents EscrowOfBills(const std::vector<CrvnBas::Bill>& bills);
 
 // The billing row after its bills were changed by hand: the dues as
 // DuesFromBills gives them; escrow due the bills' escrow when `sumEscrow`,

@@ -105,7 +105,10 @@ WriteOutcome RenewDropping(dao::Database& db, const LoanRenewal& request, std::o
             bills.erase(final);
             deleted = 1;
         }
+        // Every due from the bills left, escrow included: the final bill's
+        // escrow leaves with it.
         *renewed = DuesFromBills(*renewed, bills);
+        renewed->escroDue = EscrowOfBills(bills);
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBillingColumns(db, *renewed, *billing);
         stage = WriteStage::Commit;

@@ -617,6 +617,32 @@ WriteOutcome PostBill(dao::Database& db, const BillStep& request)
     }
 }
 
+WriteOutcome MoveNextDue(dao::Database& db, const NextDueStep& request)
+{
+    WriteStage stage = WriteStage::Read;
+    try {
+        dao::Transaction tx(db);
+        if (request.billingAsRead.isNew())
+            throw dao::Error::Of(dao::errNoCurrentRecord);
+        const BillingRow& before = request.billingAsRead.row();
+        BillingRow billing = before;
+        billing.nextDue = request.nextDue;
+        stage = WriteStage::Billing;
+        CrvnBas::tables::WriteBilling(db, billing, &before);
+        stage = WriteStage::Stats;
+        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, false, true);
+        stage = WriteStage::Commit;
+        tx.Commit();
+        WriteOutcome out;
+        out.written = true;
+        out.billing = billing;
+        out.postYear = postYear;
+        return out;
+    } catch (const dao::Error& e) {
+        return Failed(stage, e);
+    }
+}
+
 WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request)
 {
     WriteStage stage = WriteStage::Read;

@@ -133,6 +133,24 @@ struct BillStep
 // its bill and billing row the ones written.
 WriteOutcome PostBill(dao::Database& db, const BillStep& request);
 
+// A bill run's step for an overdue account it finds nothing to bill: the
+// billing row's Next Due moves on to `nextDue` (the period's step the bill
+// would have taken), so that the row is not found due with nothing to bill
+// run after run. Only that column is written, over the row as the file holds
+// it, from the row as the run read it (`billingAsRead`; a new row is refused
+// as PostBill refuses it), with the STATS stamp of BillTabl (`stampDay`) and
+// a posting year as PostBill takes one, in one transaction (a savepoint
+// inside a run's group). The answer's billing row is the one written.
+struct NextDueStep
+{
+    explicit NextDueStep(AsRead<BillingRow> read) : billingAsRead(std::move(read)) {}
+    AsRead<BillingRow> billingAsRead;
+    QDate nextDue;
+    int postYear = 0; // the posting year, 0 for none
+    QDate stampDay;
+};
+WriteOutcome MoveNextDue(dao::Database& db, const NextDueStep& request);
+
 // Writes name the rows they change by what they are (a link's or a bill's
 // id), never by their place in a list read earlier: another program may have
 // added or deleted rows since. A link, bill or billing row the caller read
@@ -307,7 +325,8 @@ WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
 // (FinalBill of the old maturity: the bill the bill run recorded as the
 // maturity bill, whatever its date) leaves the outstanding bills, every other
 // bill stays, and the billing row takes the renewal's terms with its dues
-// re-summed from the bills left (DuesFromBills). The terms are the row as the
+// re-summed from the bills left (DuesFromBills, and the escrow due the
+// escrow of the bills left: EscrowOfBills). The terms are the row as the
 // renewal window read it (`asRead`) with what the user entered and the
 // renewal sets (maturity, billed amounts, escrows, options, Next Due,
 // scheduled balance) in `terms`: only the columns where `terms` differs from

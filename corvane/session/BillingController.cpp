@@ -1,5 +1,7 @@
 #include "corvane/session/BillingController.h"
 
+#include "corvane/engine/BillAmounts.h"
+#include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
 #include "corvane/session/ChangedText.h"
 #include "platform/dao/Error.h"
@@ -164,6 +166,28 @@ std::optional<engine::DueDateState> BillingController::NextDue(const BillingTerm
     if (!terms.newAccount && session_.account)
         opened = session_.account->noteDate;
     return EstimateNextDue(terms, opened, dayMode, today, populating);
+}
+
+QDate BillingController::LatestOwedBill() const
+{
+    QDate latest;
+    for (const Bill& b : session_.bills)
+        if (!engine::BillPaid(b) && (!latest.isValid() || latest < b.billDate))
+            latest = b.billDate;
+    return latest;
+}
+
+std::optional<Bill> BillingController::MaturityBillPassed(const BillingEntry& entry) const
+{
+    const BillingRow* read = entry.asRead.get();
+    const std::optional<QDate> moved = entry.terms.maturity.value;
+    if (!read || !read->matyDate.isValid() || !moved || !moved->isValid() || *moved <= read->matyDate)
+        return std::nullopt;
+    const std::optional<long long> id = engine::FinalBillOf(db_, read->acctNum, read->matyDate, session_.bills);
+    for (const Bill& b : session_.bills)
+        if (id && b.id == *id && b.billDate < *moved && !engine::BillPaid(b))
+            return b;
+    return std::nullopt;
 }
 
 std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const BillingEntry& entry,

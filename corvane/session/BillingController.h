@@ -152,6 +152,16 @@ public:
     std::variant<BillingRefusal, engine::WriteOutcome> Save(const BillingEntry& entry, bool lateFeesOn,
                                                             const QDate& today);
 
+    // The latest of the current account's outstanding bills that still owes
+    // something: a Next Payment Due on or before it is asked about. Invalid
+    // when no bill owes.
+    QDate LatestOwedBill() const;
+    // The matured loan's final bill (engine::FinalBillOf the maturity as the
+    // tab read it) when `entry` moves the maturity past it and it still asks
+    // for something: it stays outstanding, no longer the final bill of the
+    // loan. None otherwise. Throws dao::Error from the reads.
+    std::optional<Bill> MaturityBillPassed(const BillingEntry& entry) const;
+
     // Why the bills tab's `entry` cannot be saved: the first of its boxes, in
     // the order the tab shows them, that holds no value (a bill without a due
     // date among them) or an amount below 0; none when it can.

@@ -789,18 +789,17 @@ bool frmRenewal::NextDueAfterTheBills()
         if (owes && (!latest.isValid() || latest < b.billDate))
             latest = b.billDate;
     }
-    QDate due = rt::DateValue(next->text());
-    while (latest.isValid() && due.isValid() && due <= latest) {
-        if (!Confirm(billing::NextDueBeforeABill(due, latest), kInconsistent, next))
-            return false;
-        const QDate after = engine::NextDueAfter(info_.billFreq, info_.dueDay, due);
-        if (!after.isValid() || after <= due) {
-            FocusQuietly(next);
-            return false;
-        }
-        due = after;
-        next->setText(billing::DateText(due));
+    const QDate typed = rt::DateValue(next->text());
+    const std::optional<QDate> due =
+        billing::NextDuePastABill(typed, latest, info_.billFreq, info_.dueDay, [&](const QString& question) {
+            return forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion, kInconsistent) == forms::vbYes;
+        });
+    if (!due) {
+        FocusQuietly(next);
+        return false;
     }
+    if (*due != typed)
+        next->setText(billing::DateText(*due));
     return true;
 }
 

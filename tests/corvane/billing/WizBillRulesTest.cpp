@@ -139,6 +139,16 @@ TEST(WizBillGrid, CellsTotalsAndCaption)
     // The untouched third row is not a bill.
     EXPECT_EQ(Caption(bills, "A1"), "2 Bills Outstanding for Acct. A1");
     EXPECT_DOUBLE_EQ(Totals(bills)[8], 1244.5);
+    // A negative amount is refused at its cell; one the list holds otherwise
+    // adds nothing: no total goes below 0.
+    EXPECT_FALSE(model.setData(model.index(0, 3), "-30", Qt::EditRole));
+    EXPECT_EQ(bills[0][3].toString(), "1,234.50");
+    bills[1][4] = "-20.00";
+    RecomputeTotal(bills[1]);
+    EXPECT_EQ(bills[1][8].toString(), "10.00");
+    EXPECT_DOUBLE_EQ(Totals(bills)[4], 0.0);
+    EXPECT_DOUBLE_EQ(Totals(bills)[8], 1244.5);
+    bills[1][4] = "0.00";
     // Deleting the middle row keeps the order and the totals follow.
     ASSERT_TRUE(model.RemoveBill(1));
     EXPECT_EQ(bills.size(), 2u);
@@ -170,6 +180,9 @@ TEST(WizBillGrid, CellRefusals)
         {"late fee that is no amount", 7, "12abc", true, true, "Invalid Entry"},
         {"interest that is no amount", 2, "12a5", true, true, "Invalid Entry"},
         {"principal beyond the books", 3, "1e20", true, true, "Invalid Entry"},
+        {"negative principal", 3, "-30", true, true, "Invalid Entry"},
+        {"negative escrow", 6, "-0.01", true, true, "Invalid Entry"},
+        {"negative late fee before the due date", 7, "-5", true, true, "Invalid Entry", ""},
         {"empty interest", 2, "", true, true, ""},
         {"zero late fee", 7, "0.00", false, false, ""},
         {"interest before the due date", 2, "25", true, true, "Missing entry", ""},

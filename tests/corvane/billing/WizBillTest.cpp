@@ -510,6 +510,10 @@ TEST_F(WizBillTest, ARefusedCellIsToldAfterTheEditIsClosed)
         {"escrow by a click", 6, "5", "Entry not allowed...", "Escrow payments were not enabled", true},
         {"no amount by Enter", 2, "12a5", "Invalid Entry", "The entry in \"Interest Due\" is refused: it is no amount.",
          false},
+        {"negative principal by Enter", 3, "-30", "Invalid Entry",
+         "The entry in \"Prin. Due\" is refused: amounts due cannot be less than 0.00", false},
+        {"negative late fee by a click", 7, "-5", "Invalid Entry",
+         "The entry in \"Late Fee\" is refused: amounts due cannot be less than 0.00", true},
     };
     // D400 has no escrow; row 0 is its oldest bill, 02/10/2026.
     StartAdding("D400");
@@ -521,6 +525,7 @@ TEST_F(WizBillTest, ARefusedCellIsToldAfterTheEditIsClosed)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             const QString before = W().BillInfo().WizBills[0][c.col].toString();
+            const QString total = W().BillInfo().WizBills[0][8].toString();
             g.ClickCell(0, c.col);
             ASSERT_EQ(g.Cell(), std::make_pair(0, c.col));
             {
@@ -543,6 +548,7 @@ TEST_F(WizBillTest, ARefusedCellIsToldAfterTheEditIsClosed)
             g.Key(Qt::Key_Escape);
             EXPECT_EQ(g.Editor(), nullptr);
             EXPECT_EQ(g.m()->index(0, c.col).data().toString(), before);
+            EXPECT_EQ(W().BillInfo().WizBills[0][8].toString(), total) << "the bill's total moved";
         }
         EXPECT_EQ(w.dbgBOutCaption->text(), "1 Bill Outstanding for Acct. D400");
         LeaveWizard(w);

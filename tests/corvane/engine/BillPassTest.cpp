@@ -1,7 +1,9 @@
-// A payment's pass over the bills and the billing row after it, in cents.
+// A payment's pass over the bills and the billing row after it, and the
+// split of one total into interest and principal, in cents.
 // Each table holds its worked figures; amounts are written as the screens show
 // them and counted in cents.
 #include "corvane/engine/BillPass.h"
+#include "corvane/engine/PaymentSplit.h"
 #include "corvane/records/RecordBuffers.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,80 @@ TEST(BillingAfterPayment, Cases)
         for (const auto& [col, v] : c.expected)
             expected[col] = v;
         EXPECT_EQ(after, Row(expected));
+    }
+}
+
+// A payment's parts each pay their own due, on the bill and on the billing
+// row: a bill of interest 20.00, principal 40.00, a late fee of 6.00 owed
+// since 03/11/2024, other 8.00 and escrow 10.00, paid 11.00, 22.00, 3.00,
+// 4.00 and 5.00, keeps 9.00, 18.00, 3.00, 4.00 and 5.00, and the billing
+// row's dues fall alike. An account without escrow applies no escrow.
+TEST(PayBills, EachPartOfAPaymentPaysItsOwnDue)
+{
+    const QDate mar(2024, 3, 1);
+    Link link;
+    link.tranDate = QDate(2024, 3, 20);
+    link.intPymt = Cents::Of(11);
+    link.prinPymt = Cents::Of(22);
+    link.ltFeePymt = Cents::Of(3);
+    link.otherPymt = Cents::Of(4);
+    link.escroPmt = Cents::Of(5);
+    const Bill bill = AsBill(Owed(mar, {20, 40, 6, 8, 10}, QDate(2024, 3, 11)), 0);
+    const BillingRow billing = Row({{B::NextDue, QDate(2024, 4, 1)}, {B::LastDue, mar}, {B::IntDue, 20.0},
+                                    {B::PrinDue, 40.0}, {B::LtFeeDue, 6.0}, {B::OtherDue, 8.0}, {B::EscroDue, 10.0}});
+    struct Case {
+        const char* name;
+        bool escrowAccount;
+        Amounts left; // interest, principal, late fee, other, escrow
+    } cases[] = {
+        {"an escrow account", true, {9, 18, 3, 4, 5}},
+        {"an account without escrow", false, {9, 18, 3, 4, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account account;
+        account.escrowAC = c.escrowAccount;
+        BillPayment terms;
+        terms.today = kToday;
+        const BillPaymentEffect paid = PayBills(link, account, {bill}, billing, terms);
+        ASSERT_EQ(paid.paidDown.size(), 1u);
+        EXPECT_EQ(DueOf(paid.paidDown[0]), Parts(c.left));
+        ASSERT_TRUE(paid.billing);
+        const PartAmounts dues{paid.billing->intDue, paid.billing->prinDue, paid.billing->ltFeeDue,
+                               paid.billing->otherDue, paid.billing->escroDue};
+        EXPECT_EQ(dues, Parts(c.left));
+    }
+}
+
+// One total split into interest and principal (Autopost): the interest due
+// first (with the link's own accrual when it is paid), the rest to principal.
+TEST(SplitPayment, InterestFirstThenPrincipal)
+{
+    // The interest this transaction accrues, falling as more principal is paid.
+    const auto accrual = [](Cents principalPaid) { return Cents::Of(49.32 - principalPaid.Value() * 0.0002); };
+    struct Case {
+        const char* name;
+        double total, unpaid;
+        bool payAccrual;
+        double interest, principal;
+    } cases[] = {
+        {"500.00 on 120.00 unpaid", 500, 120, false, 120, 380},
+        {"below the unpaid interest: all to interest", 100, 120, false, 100, 0},
+        {"exactly the unpaid interest", 120, 120, false, 120, 0},
+        {"no interest due: all to principal", 75, 0, false, 0, 75},
+        {"nothing paid", 0, 120, false, 0, 0},
+        {"a negative total (a credit)", -50, 120, false, 0, 0},
+        // Round one: 120.00 + 49.32 leaves 330.68 principal; round two accrues
+        // 49.32 - 0.07 = 49.25, so interest 169.25 and principal 330.75.
+        {"with the current accrual, two rounds", 500, 120, true, 169.25, 330.75},
+        {"with the current accrual, below it", 150, 120, true, 150, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaymentSplit s = SplitPayment(Cents::Of(c.total), Cents::Of(c.unpaid), Cents::Of(49.32),
+                                            c.payAccrual ? std::function<Cents(Cents)>(accrual) : nullptr);
+        EXPECT_EQ(s.interest, Cents::Of(c.interest));
+        EXPECT_EQ(s.principal, Cents::Of(c.principal));
     }
 }
 

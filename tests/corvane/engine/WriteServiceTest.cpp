@@ -1250,27 +1250,28 @@ TEST_F(WriteServiceTest, OpenAndCorrectAnAccount)
 }
 
 // The renewal's billing step, worked by hand. Bills before it:
-//   03/31/2005  other 75.00                      kept, still owed
+//   03/31/2005  other 75.00, escrow 12.50        kept, still owed
 //   05/31/2005  nothing left (paid, kept)        kept
-//   06/30/2005  interest 600.00, principal 5,000.00   the old maturity: dropped
+//   06/30/2005  interest 600.00, principal 5,000.00, escrow 40.00   the old maturity: dropped
 // The billing row takes the renewal's terms (maturity 06/30/2010, 50.00 a
 // period billed interest only, Next Due 07/31/2005) and dues summed from the bills left:
-// other 75.00, the rest 0.00; LastDue 03/31/2005, the oldest still owed; its
-// escrow due (12.50) stays. With the 03/31 bill paid too, LastDue is Next Due.
+// other 75.00, escrow 12.50 (the dropped bill's 40.00 leaves with it), the
+// rest 0.00; LastDue 03/31/2005, the oldest still owed. With the 03/31 bill
+// paid too, LastDue is Next Due and nothing is due.
 TEST_F(WriteServiceTest, RenewDropsTheOldMaturityAndResumsTheDues)
 {
     struct Case {
         const char* name;
-        double firstOther;
+        double firstOther, firstEscrow;
         QDate lastDue;
         const char* trigger;
         WriteStage stage;
     };
     const QDate mar31(2005, 3, 31), may31(2005, 5, 31), jun30(2005, 6, 30), jul31(2005, 7, 31);
     const Case cases[] = {
-        {"a bill still owed", 75, mar31, nullptr, WriteStage::None},
-        {"every bill left paid", 0, jul31, nullptr, WriteStage::None},
-        {"billing refused", 75, mar31,
+        {"a bill still owed", 75, 12.5, mar31, nullptr, WriteStage::None},
+        {"every bill left paid", 0, 0, jul31, nullptr, WriteStage::None},
+        {"billing refused", 75, 12.5, mar31,
          "CREATE TRIGGER refuse BEFORE UPDATE ON BILLING BEGIN SELECT RAISE(ABORT, 'no'); END;", WriteStage::Billing},
     };
     for (const Case& c : cases) {
@@ -1279,14 +1280,14 @@ TEST_F(WriteServiceTest, RenewDropsTheOldMaturityAndResumsTheDues)
         AddAccount(acct, Basis365_365, 6.0, QDate(2005, 1, 1));
         db_.Execute("INSERT INTO BILLING (AcctNum, AcctName, BillName, MatyDate, NextDue, LastDue, IntDue, PrinDue, "
                     "OtherDue, LtFeeDue, EscroDue, BillAmt) VALUES (?, 'WORKED, EXAMPLE', 'WORKED EXAMPLE', ?, ?, ?, "
-                    "600, 5000, 75, 0, 12.5, 600)",
-                    {acct, jun30, jun30, mar31});
-        for (const auto& [date, interest, principal, other] :
-             {std::tuple{mar31, 0.0, 0.0, c.firstOther}, std::tuple{may31, 0.0, 0.0, 0.0},
-              std::tuple{jun30, 600.0, 5000.0, 0.0}})
+                    "600, 5000, 75, 0, ?, 600)",
+                    {acct, jun30, jun30, mar31, c.firstEscrow + 40});
+        for (const auto& [date, interest, principal, other, escrow] :
+             {std::tuple{mar31, 0.0, 0.0, c.firstOther, c.firstEscrow}, std::tuple{may31, 0.0, 0.0, 0.0, 0.0},
+              std::tuple{jun30, 600.0, 5000.0, 0.0, 40.0}})
             db_.Execute("INSERT INTO BILLSOUT (AcctNum, BillDate, BillInt, BillPrin, BillOther, LtFeeAmt, BillEscr) "
-                        "VALUES (?, ?, ?, ?, ?, 0, 0)",
-                        {acct, date, interest, principal, other});
+                        "VALUES (?, ?, ?, ?, ?, 0, ?)",
+                        {acct, date, interest, principal, other, escrow});
         if (c.trigger)
             db_.ExecuteScript(c.trigger);
         const BillingRow before = *tables::ReadBilling(db_, acct);
@@ -1324,7 +1325,7 @@ TEST_F(WriteServiceTest, RenewDropsTheOldMaturityAndResumsTheDues)
         EXPECT_EQ(b.prinDue, C(0));
         EXPECT_EQ(b.otherDue, C(c.firstOther));
         EXPECT_EQ(b.ltFeeDue, C(0));
-        EXPECT_EQ(b.escroDue, C(12.5));
+        EXPECT_EQ(b.escroDue, C(c.firstEscrow));
     }
 }
 

@@ -254,44 +254,51 @@ TEST_F(BillsLayout, ProgressPerBill)
     EXPECT_EQ(progress_.last().second, u"100%"_s);
 }
 
-// Past-due notices as the runs write them, four to a file: each notice's
-// total stands in its own slot, on the page of its account line, at every
-// report size the bills keep (12 points and up are laid out at 10).
+// Past-due notices as the runs write them, four to a file, each run's notice
+// by its own table: each notice's total stands in its own slot, on the page
+// of its account line, at every report size the bills keep (12 points and up
+// are laid out at 10).
 TEST_F(BillsLayout, ANoticeKeepsItsTotalInItsSlot)
 {
     namespace B = CrvnBas::col::BILLING;
-    for (const float size : {10.0f, 11.0f}) {
-        SCOPED_TRACE(size);
-        CrvnBas::Prefs.RptFontSize = size;
-        billing::BillsPrintWriter w;
-        ASSERT_TRUE(w.Create(billing::BillsFilePath(u"~pstdue.tmp"_s, data_.path(), CrvnBas::App.AppDir)));
-        for (int n = 1; n <= 4; ++n) {
-            QVariantList row(B::Count);
-            row[B::AcctNum] = u"N%1"_s.arg(n);
-            row[B::BillName] = u"Ann Borrower"_s;
-            row[B::Addr1] = u"12 Oak Lane"_s;
-            row[B::CityStZip] = u"Springfield, IL 62702"_s;
-            row[B::LastDue] = QDate(2007, 5, 15);
-            row[B::IntDue] = 100.0;
-            row[B::PrinDue] = 200.0;
-            row[B::LtFeeDue] = 15.0;
-            billing::WritePastDueNotice(
-                w, {{{u"First Lender Bank"_s, u"100 Main Street"_s, u"Springfield, IL 62701"_s, u"(555) 555-0100"_s},
-                     QDate(2007, 6, 20), false, false},
-                    row, 9700.0});
-        }
-        ASSERT_TRUE(w.Finish());
-        ComposeFile(u"~pstdue.tmp"_s, 4);
-        ASSERT_EQ(doc_.PageCount(), 2);
-        for (int n = 1; n <= 4; ++n) {
-            const int page = n <= 3 ? 1 : 2;
-            const int slot = (n - 1) % 3;
-            SCOPED_TRACE(n);
-            ASSERT_TRUE(Text(page, u"Acct Number: N%1"_s.arg(n)));
-            const print::DrawItem* total = Text(page, u"TOTAL AMOUNT DUE:"_s, slot);
-            ASSERT_TRUE(total);
-            EXPECT_GT(total->rect.top(), slot * kSlotHeight);
-            EXPECT_LE(total->rect.bottom(), (slot + 1) * kSlotHeight);
+    using Writer = void (*)(billing::BillsPrintWriter&, const billing::PastDueLayout&);
+    const std::pair<const char*, Writer> notices[] = {{"the bill run's", &billing::WritePastDueNotice},
+                                                      {"the menu run's", &billing::WriteMenuPastDueNotice}};
+    for (const auto& [name, write] : notices) {
+        for (const float size : {10.0f, 11.0f}) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(size);
+            CrvnBas::Prefs.RptFontSize = size;
+            billing::BillsPrintWriter w;
+            ASSERT_TRUE(w.Create(billing::BillsFilePath(u"~pstdue.tmp"_s, data_.path(), CrvnBas::App.AppDir)));
+            for (int n = 1; n <= 4; ++n) {
+                QVariantList row(B::Count);
+                row[B::AcctNum] = u"N%1"_s.arg(n);
+                row[B::BillName] = u"Ann Borrower"_s;
+                row[B::Addr1] = u"12 Oak Lane"_s;
+                row[B::CityStZip] = u"Springfield, IL 62702"_s;
+                row[B::LastDue] = QDate(2007, 5, 15);
+                row[B::IntDue] = 100.0;
+                row[B::PrinDue] = 200.0;
+                row[B::LtFeeDue] = 15.0;
+                row[B::EscroDue] = 50.0;
+                write(w, {{{u"First Lender Bank"_s, u"100 Main Street"_s, u"Springfield, IL 62701"_s, u"(555) 555-0100"_s},
+                           QDate(2007, 6, 20), false, false},
+                          row, 9700.0});
+            }
+            ASSERT_TRUE(w.Finish());
+            ComposeFile(u"~pstdue.tmp"_s, 4);
+            ASSERT_EQ(doc_.PageCount(), 2);
+            for (int n = 1; n <= 4; ++n) {
+                const int page = n <= 3 ? 1 : 2;
+                const int slot = (n - 1) % 3;
+                SCOPED_TRACE(n);
+                ASSERT_TRUE(Text(page, u"Acct Number: N%1"_s.arg(n)));
+                const print::DrawItem* total = Text(page, u"TOTAL AMOUNT DUE:"_s, slot);
+                ASSERT_TRUE(total);
+                EXPECT_GT(total->rect.top(), slot * kSlotHeight);
+                EXPECT_LE(total->rect.bottom(), (slot + 1) * kSlotHeight);
+            }
         }
     }
 }

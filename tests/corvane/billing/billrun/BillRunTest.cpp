@@ -287,13 +287,82 @@ TEST_F(BillRunTest, AnOverdueRowGetsANoticeWithoutItsEscrowAndNothingWritten)
     EXPECT_TRUE(lines.contains(" | |P A S T   D U E   N O T I C E| "));
     EXPECT_TRUE(lines.contains("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00| "));
     EXPECT_TRUE(lines.filter("Escrow").isEmpty()) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(" | |Total Other Amount(s) Due:|0.00"));
+    EXPECT_TRUE(lines.contains(" | |Total Other Due:|0.00"));
     EXPECT_TRUE(lines.contains(" | |Total Late Fee(s) Due:|15.00"));
     EXPECT_TRUE(lines.contains(" | |TOTAL AMOUNT DUE:|$315.00"));
 
     // Without automatic notices the row makes nothing.
     o.autoPastDue = false;
     EXPECT_EQ(Run(book, o).made, 0);
+}
+
+// A row due with nothing left to bill (all its principal billed, its interest
+// billed through the due date): overdue, it gets its past-due notice and its
+// Next Due moves one period on, with nothing else written; not yet overdue,
+// it makes nothing and keeps its Next Due.
+TEST_F(BillRunTest, ARowDueWithNothingToBillStillGetsItsNoticeWhenOverdue)
+{
+    struct Case {
+        const char* name;
+        const char* lastDue;
+        int notices;
+        QDate nextDue;
+    } cases[] = {
+        {"overdue since 05/15", "2007-05-15", 1, QDate(2007, 7, 15)},
+        {"owed since 06/25, inside its grace days", "2007-06-25", 0, QDate(2007, 6, 15)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::ClockOverride clock(kToday);
+        const QString book = Book(QString("Nothing%1.mdb").arg(++n));
+        AddAccount(book, "N1",
+                   QString("PrinDue = 10000, SchdBal = 0, MatyDate = '2007-09-15', LastDue = '%1'").arg(c.lastDue),
+                   "LastUpdt = '2007-06-15', LastTranDt = '2007-06-15'");
+        billing::BillRunOptions o = Options(book);
+        const billing::BillRunResult r = Run(book, o);
+        EXPECT_EQ(r.bills, 0);
+        EXPECT_EQ(r.notices, c.notices);
+        EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING")), c.nextDue);
+        EXPECT_EQ(Count(book, "BILLSOUT"), 0);
+        EXPECT_EQ(Count(book, "LNTRAN"), 0);
+        EXPECT_EQ(Count(book, "BILLPRTD"), 0);
+        if (c.notices > 0)
+            EXPECT_TRUE(Lines(o.printPath).contains(" | |P A S T   D U E   N O T I C E| "));
+    }
+}
+
+// Each amount a bill asks for joins the billing row's due of its kind. W1 with
+// other amounts billed (5.00 of interest, 7.00 of principal, 25.00 of other
+// and 10.00 of escrow owed before), an escrow account of 40.00 a period and
+// 75.00 of other due on the account: 120.00 unpaid less 5.00 billed gives
+// interest 115.00, principal 500.00 - 115.00 = 385.00, other 75.00 - 25.00 =
+// 50.00, escrow 40.00.
+TEST_F(BillRunTest, EachAmountOfTheBillJoinsTheRowsDueOfItsKind)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = Book();
+    AddAccount(book, "W1", "IntDue = 5, PrinDue = 7, OtherDue = 25, EscroDue = 10, TotEscro = 40, LastDue = '2007-06-15'",
+               "OtherDue = 75, EscrowAC = 1");
+    billing::BillRunOptions o = Options(book);
+    o.billOtherDue = true;
+    ASSERT_EQ(Run(book, o).bills, 1);
+    struct Amount {
+        const char* bill;
+        double billed;
+        const char* due;
+        double owed;
+    } amounts[] = {
+        {"BillInt", 115, "IntDue", 120},
+        {"BillPrin", 385, "PrinDue", 392},
+        {"BillOther", 50, "OtherDue", 75},
+        {"BillEscr", 40, "EscroDue", 50},
+    };
+    for (const Amount& a : amounts) {
+        SCOPED_TRACE(a.due);
+        EXPECT_DOUBLE_EQ(Cell(book, QString("SELECT %1 FROM BILLSOUT").arg(a.bill)).toDouble(), a.billed);
+        EXPECT_DOUBLE_EQ(Cell(book, QString("SELECT %1 FROM BILLING").arg(a.due)).toDouble(), a.owed);
+    }
 }
 
 // Decisions on single rows: what the billing row and the link hold after

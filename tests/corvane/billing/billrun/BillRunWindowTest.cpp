@@ -352,13 +352,72 @@ TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM LNTRAN").toInt(), 0);
 }
 
-// One notice layout for both runs: the menu's past-due notice is the bill
-// run's, line for line, and neither shows the escrow due nor counts it.
-TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAreTheBillRunsNotice)
+// Each past-due notice keeps its own table: P1 owes interest 100, principal
+// 200, late fees 15 and escrow 50 since 05/15/2007. The menu's notice (34
+// "*") shows the escrow on its own line and counts it: 365.00; the bill run's
+// (33 "*") leaves the escrow to the bills: 315.00.
+TEST_F(BillRunWindowTest, EachPastDueNoticeKeepsItsOwnTable)
 {
     rt::ClockOverride clock(kToday);
     const QString book = MakeBook();
     OpenBook(book);
+    Prefs.LenderAddr1 = "100 Main Street";
+    Prefs.LenderAddr2 = "Springfield, IL 62701";
+    Prefs.LenderAddr3 = "(555) 555-0100";
+    // A notice's lines: from its slot's start to its total.
+    const auto notice = [](const QStringList& lines) {
+        const auto acct = lines.indexOf("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00|");
+        if (acct < 0)
+            return QStringList();
+        qsizetype top = acct, end = acct;
+        while (top > 0 && !lines[top].startsWith("_newb"))
+            --top;
+        while (end < lines.size() && !lines[end].contains("TOTAL AMOUNT DUE:"))
+            ++end;
+        return lines.mid(top, end - top + 1);
+    };
+    const auto heading = [](int asterisks) {
+        const QString stars(asterisks, '*');
+        return QStringList{"_newb|_newb|_newb|",
+                           "_center|||",
+                           "|||",
+                           "_2cols|||",
+                           "|First Lender Bank|Date printed: 6/20/2007|",
+                           "|100 Main Street|" + stars + "|",
+                           "|Springfield, IL 62701|P A S T   D U E   N O T I C E|",
+                           "|(555) 555-0100|" + stars + "|",
+                           "|||",
+                           "-|-|-|",
+                           "_3cols|||",
+                           "Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00|",
+                           "-|-|-|",
+                           "_4cols|||"};
+    };
+    const QStringList menuTable = heading(34) + QStringList{"|||",
+                                                            "|||",
+                                                            "||Total Interest Due:|100.00",
+                                                            "||Total Principal Due:|200.00",
+                                                            "_abox|||",
+                                                            "Mail P1|12 Oak Lane||Town, ST 00001",
+                                                            "||Total Other Amount(s) Due:|0.00",
+                                                            "||Total Escrow Amount(s) Due:|50.00",
+                                                            "||Total Late Fee(s) Due:|15.00",
+                                                            "|||",
+                                                            "=|||",
+                                                            "||TOTAL AMOUNT DUE:|$365.00"};
+    const QStringList runTable = heading(33) + QStringList{"||Total Interest Due:|100.00",
+                                                           "|||",
+                                                           "||Total Principal Due:|200.00",
+                                                           "_abox|||",
+                                                           "Mail P1|12 Oak Lane||Town, ST 00001",
+                                                           "|||",
+                                                           "||Total Other Due:|0.00",
+                                                           "|||",
+                                                           "||Total Late Fee(s) Due:|15.00",
+                                                           "|||",
+                                                           "=|||",
+                                                           "||TOTAL AMOUNT DUE:|$315.00"};
+
     const QString file = QFileInfo(book).dir().filePath("~pstdue.tmp");
     QStringList menuLines;
     ModalScript script;
@@ -370,6 +429,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAreTheBillRunsNotice)
     EXPECT_TRUE(W().isEnabled());
     EXPECT_EQ(Book().RecMode, RecModeView);
     EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(notice(menuLines), menuTable);
 
     // The same account's notice from the bill run (P1 is past due, not due).
     const QString newBills = QFileInfo(book).dir().filePath("~pbBook.tmp");
@@ -379,30 +439,12 @@ TEST_F(BillRunWindowTest, PastDueNoticesFromTheMenuAreTheBillRunsNotice)
         .MsgBox("Bills Completed", Exact("1 bill and 1 past due notice " + kNotPrinted), forms::vbOK);
     W().mnuReptBillsNew->trigger();
     script.Verify();
-
-    // A notice's lines: from its slot's top to its total.
-    const auto notice = [](const QStringList& lines) {
-        const auto acct = lines.indexOf("Acct Number: P1|DELINQUENCY DATE: 5/15/2007|Current Balance: $10,000.00|");
-        if (acct < 0)
-            return QStringList();
-        qsizetype top = acct, end = acct;
-        while (top > 0 && !lines[top].startsWith("_center"))
-            --top;
-        while (end < lines.size() && !lines[end].contains("TOTAL AMOUNT DUE:"))
-            ++end;
-        return lines.mid(top, end - top + 1);
-    };
-    const QStringList fromMenu = notice(menuLines);
-    ASSERT_FALSE(fromMenu.isEmpty());
-    EXPECT_EQ(fromMenu, notice(runLines));
-    EXPECT_TRUE(fromMenu.filter("Escrow").isEmpty());
-    // Interest 100, principal 200, late fees 15: the escrow's 50 is left to the bills.
-    EXPECT_EQ(fromMenu.last(), "||TOTAL AMOUNT DUE:|$315.00");
+    EXPECT_EQ(notice(runLines), runTable);
 }
 
 // With late fees on and the assessment chosen, P1's bill of 05/15/2007
 // (no fee yet, flat fee 10.00) is charged on 05/25/2007 before the notices:
-// late fees 15.00 + 10.00, the notice's total 325.00 (escrow not counted).
+// late fees 15.00 + 10.00, the notice's total 375.00 with the escrow's 50.00.
 TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
 {
     rt::ClockOverride clock(kToday);
@@ -421,7 +463,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
     W().mnuReptBillsPD->trigger();
     script.Verify();
     EXPECT_TRUE(lines.contains("||Total Late Fee(s) Due:|25.00"));
-    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$325.00"));
+    EXPECT_TRUE(lines.contains("||TOTAL AMOUNT DUE:|$375.00"));
     ExpectSessionAsTheFile();
     W().Files().CloseDatabase();
     EXPECT_DOUBLE_EQ(Cell(book, "SELECT LtFeeAmt FROM BILLSOUT").toDouble(), 10.0);

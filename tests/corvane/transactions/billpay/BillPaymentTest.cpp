@@ -1,8 +1,7 @@
 // The pure steps of paying bills as the windows show them: the chooser's
-// lines, the chosen-bills hand-over, Bill Post's sums and the Autopost split.
-// Each table holds its worked figures.
+// lines, the chosen-bills hand-over and Bill Post's sums (the Autopost split
+// is tested with the engine). Each table holds its worked figures.
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/engine/PaymentSplit.h"
 #include "corvane/transactions/BillPayment.h"
 #include "corvane/engine/Chain.h"
 
@@ -79,36 +78,6 @@ TEST(BillChooser, ChosenBillsSums)
     }
     EXPECT_EQ(BillPostDescription(QDate(2024, 4, 1)), "Pymt rec'd: 4/1/24 bill");
     EXPECT_EQ(BillPostDescription(QDate()), "");
-}
-
-TEST(AutoPostSplit, Cases)
-{
-    // The interest this transaction accrues, falling as more principal is paid.
-    const auto accrual = [](rt::Cents principalPaid) { return rt::Cents::Of(49.32 - principalPaid.Value() * 0.0002); };
-    struct Case {
-        const char* name;
-        double total, unpaid;
-        bool payAccrual;
-        double interest, principal;
-    } cases[] = {
-        {"500.00 on 120.00 unpaid", 500, 120, false, 120, 380},
-        {"below the unpaid interest: all to interest", 100, 120, false, 100, 0},
-        {"exactly the unpaid interest", 120, 120, false, 120, 0},
-        {"nothing paid", 0, 120, false, 0, 0},
-        {"a negative total (a credit)", -50, 120, false, 0, 0},
-        // Round one: 120.00 + 49.32 leaves 330.68 principal; round two accrues
-        // 49.32 - 0.07 = 49.25, so interest 169.25 and principal 330.75.
-        {"with the current accrual, two rounds", 500, 120, true, 169.25, 330.75},
-        {"with the current accrual, below it", 150, 120, true, 150, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const engine::PaymentSplit s =
-            engine::SplitPayment(rt::Cents::Of(c.total), rt::Cents::Of(c.unpaid), rt::Cents::Of(49.32),
-                                 c.payAccrual ? std::function<rt::Cents(rt::Cents)>(accrual) : nullptr);
-        EXPECT_EQ(s.interest, rt::Cents::Of(c.interest));
-        EXPECT_EQ(s.principal, rt::Cents::Of(c.principal));
-    }
 }
 
 } // namespace
