@@ -192,7 +192,7 @@ bool PrntBills::ConfirmNextYear()
 {
     const QDate through = EnteredDate(CloseDt);
     const int year = rt::Today().year();
-    if (!through.isValid() || through.year() <= year || CloseDt == confirmedDt_)
+    if (!through.isValid() || through.year() <= year || through == confirmedDt_)
         return true;
     const bool yes =
         forms::MsgBox(u"You should NOT print bills whose next Due Date is in the next calendar year UNLESS (or "
@@ -201,7 +201,7 @@ bool PrntBills::ConfirmNextYear()
                           u" date?"_s,
                       forms::vbYesNo, u"Please confirm..."_s) == forms::vbYes;
     if (yes)
-        confirmedDt_ = CloseDt;
+        confirmedDt_ = through;
     return yes;
 }
 
