@@ -95,7 +95,7 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
         // Another program deleted the account shown: nothing is asked about
         // it, nor about another one.
         forms::MsgBox(session::AccountDeletedText(shown ? shown->acctNum : session.CurAcctNum,
-                                                  u"there is nothing left to delete"_s),
+                                                  u"there is nothing left to delete"_s, session::ChooseAnotherLine()),
                       forms::vbExclamation, u"Record deletion(s) not completed..."_s);
         host.ShowAccountAsItStands(shown ? shown->acctNum : session.CurAcctNum.trimmed());
         return false;

@@ -237,7 +237,8 @@ void AccountTabs::ReactivateAccountDialog()
     const QVariantList read = StoredRow(session_);
     const QString acct = read.isEmpty() ? session_.CurAcctNum.trimmed() : read[C::AcctNum].toString().trimmed();
     const auto gone = [&] {
-        forms::MsgBox(session::AccountDeletedText(acct), forms::vbExclamation, u"Data was not saved..."_s);
+        forms::MsgBox(session::AccountDeletedText(acct, u"nothing was saved"_s, session::ChooseAnotherLine()),
+                      forms::vbExclamation, u"Data was not saved..."_s);
         host_.FocusAccountList();
     };
     if (forms::MsgBox(kReactivateQuestion, forms::vbYesNo | forms::vbQuestion, u"Not an 'Active' Account..."_s) !=
@@ -349,7 +350,8 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error, const
         rt::Today());
     if (out.accountGone) {
         error = kAccountGone;
-        forms::MsgBox(out.description, forms::vbExclamation, u"Data was not saved..."_s);
+        forms::MsgBox(session::AccountDeletedText(acct, u"nothing was saved"_s, session::ChooseAnotherLine()),
+                      forms::vbExclamation, u"Data was not saved..."_s);
         return;
     }
     if (!out.written)

@@ -73,4 +73,5 @@ private:
     // The next-year date the user has said Yes to, as a date: the box's
     // check and Print write the same date in different forms.
     QDate confirmedDt_;
+    bool askingNextYear_ = false;
 };

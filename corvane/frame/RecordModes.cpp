@@ -634,8 +634,7 @@ int RecordModes::cmdEditSave_Click(int index)
     // nor another account in its place: said, and nothing else changes.
     if (const QString shown = w_.AccountTab().Cust().Saved()[col::LNCUST::AcctNum].toString().trimmed();
         !shown.isEmpty() && !w_.AccountTab().StillInFile(shown)) {
-        forms::MsgBox(session::AccountDeletedText(shown, u"it cannot be edited"_s,
-                                                  u"Choose another account in the list."_s),
+        forms::MsgBox(session::AccountDeletedText(shown, u"it cannot be edited"_s, session::ChooseAnotherLine()),
                       forms::vbExclamation, u"Unable to enter Edit mode"_s);
         return index;
     }

@@ -346,8 +346,11 @@ engine::AccountDeleted AccountsController::DeleteAccount(dao::Database& db, Acco
     engine::AccountDeleted result = engine::DeleteAccount(db, request);
     if (result.written)
         session.CurrPostYr = result.postYear;
-    if (SayIfAccountGone(db, result, entry.acctNum, u"there is nothing left to delete"_s))
+    if (SayIfAccountGone(db, result, entry.acctNum)) {
+        result.description =
+            AccountDeletedText(entry.acctNum, u"there is nothing left to delete"_s, ChooseAnotherLine());
         return result;
+    }
     if (result.stage == engine::WriteStage::Changed) {
         result.description = u"The account "_s + entry.acctNum.trimmed() +
                              u" was changed by another user or program since you were asked to delete it: "_s +

@@ -49,6 +49,11 @@ QString RowChangedText(const QString& row)
            AgainLine();
 }
 
+QString ChooseAnotherLine()
+{
+    return u"Choose another account in the list."_s;
+}
+
 QString AccountDeletedText(const QString& acctNum, const QString& outcome, const QString& onward)
 {
     return u"The account "_s + acctNum.trimmed() + u" was deleted by another user or program since it was shown: "_s +

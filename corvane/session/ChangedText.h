@@ -35,6 +35,9 @@ QString RowChangedText(const QString& row);
 // shown: <outcome>." and how to go on (`onward`; by default: the list shows
 // the accounts as they stand once the user cancels). `outcome` says what did
 // not happen ("nothing was saved", "nothing was deleted").
+// How to go on after an account deleted is told in view mode.
+QString ChooseAnotherLine();
+
 QString AccountDeletedText(const QString& acctNum, const QString& outcome = QStringLiteral("nothing was saved"),
                            const QString& onward = QStringLiteral("Cancel to see the list of accounts as it stands "
                                                                   "now."));

@@ -458,11 +458,11 @@ TEST_F(DaoRecordset, NoRowReadBeforeAnotherProgramsCommitIsShownFromBeforeIt)
     other.Execute("UPDATE LNCUST SET CurrBal = CurrBal + 100");
     testing_support::WaitForTheUser();
     QStringList shown;
-    for (long i : {2, 1, 0}) {
+    for (long i : {1, 2, 0}) {
         rs.SetAbsolutePosition(i);
         shown << rs.Value("AcctNum").toString() + u'=' + QString::number(rs.Value("CurrBal").toDouble());
     }
-    EXPECT_EQ(shown, QStringList({"A100=1100.5", "B200=350", "C300=100"}));
+    EXPECT_EQ(shown, QStringList({"B200=350", "A100=1100.5", "C300=100"}));
 }
 
 TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)
