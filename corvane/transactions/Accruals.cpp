@@ -158,11 +158,12 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
     }
     if (edits) {
         // The account's edits as its Save writes them, over the rows as the
-        // tabs read them; its active status is the posting's.
+        // tabs read them; its money and active status are the posting's (the
+        // accrual runs at the rate the file holds), as read.
         session::AccountEntry entry = edits->entry;
         for (session::AccountBox& b : entry.boxes)
-            if (b.column == C::ActiveAC && !entry.rowRead.isNew())
-                b.entered.value = entry.rowRead.row().value(C::ActiveAC);
+            if (IsAccountMoneyColumn(b.column) && !entry.rowRead.isNew())
+                b.entered.value = entry.rowRead.row().value(b.column);
         auto made = session::AccountsController::SaveRequest(entry, shown.CurrPostYr, rt::Now());
         if (const auto* notAccepted = std::get_if<session::Refusal>(&made))
             return refusedBeside(notAccepted->message, false);

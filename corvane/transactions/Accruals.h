@@ -57,8 +57,9 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // engine::SaveAccount): each value the user changed over the rows as the file
 // holds them; a value another writer changed too, or the account deleted
 // since, refuses the whole write naming it (`error` kRefusedBesideAnother,
-// the session then holds the account as it stands). The active status is the
-// posting's. The drafts then take the account as written and stand saved.
+// the session then holds the account as it stands). The money and the
+// active status are the posting's: the accrual runs at the rate the file
+// holds, and money typed in the tabs is not written. The drafts then take the account as written and stand saved.
 // An account the file no longer holds is that refusal too, with or without
 // edits.
 //

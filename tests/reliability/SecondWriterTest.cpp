@@ -1137,9 +1137,16 @@ std::vector<Case> SecondWriterTest::AllCases()
         {"link deletion, the same link changed since", paid, linkDeletion,
          edits([](Link& l) { l.prinPymt = C(300); }), Result::Refused,
          "were changed by another user or program since it was shown: nothing was deleted.", nullptr},
-        {"link deletion, another column changed since", paid, linkDeletion,
-         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
-         [](SecondWriterTest& t) { EXPECT_TRUE(tables::ReadChain(t.db_, kAcct).empty()); }},
+        // The deletion would drop the other Corvane's new description with
+        // the link: refused, as a changed link is.
+        {"link deletion, its description changed since", paid, linkDeletion,
+         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Refused,
+         "The Transaction of 06/15/2007 for acct. W1, or the Transactions after it, were changed by another user or "
+         "program since it was shown: nothing was deleted.",
+         [](SecondWriterTest& t) {
+             ASSERT_EQ(tables::ReadChain(t.db_, kAcct).size(), 1u);
+             EXPECT_EQ(tables::ReadChain(t.db_, kAcct).front().tranDescr, QStringLiteral("THEIRS"));
+         }},
         {"link deletion, the link deleted since", paid, linkDeletion, deletesLink, Result::Refused,
          "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program since it was shown: "
          "there is nothing left to delete.",

@@ -934,30 +934,33 @@ TEST_F(LifecycleTest, EachTabsSaveOfAnAccountDeletedMeanwhileIsRefusedNamingIt)
     {
         const char* name;
         int tab;
+        const char* setup; // run on the book before it is opened
         std::function<void(Corvane&)> type;
         std::function<void(ModalScript&)> asks; // before the refusal
     } cases[] = {
-        {"Account Info", accounts::TabInfo,
+        {"Account Info", accounts::TabInfo, "",
          [](Corvane& w) {
              w.AccountTab().txtCust(C::Officer)->selectAll();
              testing_support::TypeInto(w.AccountTab().txtCust(C::Officer), "RKT");
          },
          nullptr},
-        {"Transaction Detail", accounts::TabTranDetail,
+        {"Transaction Detail", accounts::TabTranDetail, "",
          [](Corvane& w) {
              QLineEdit* descr = w.TranTabs().txtTran(CrvnBas::col::LNTRAN::TranDescr);
              descr->selectAll();
              testing_support::TypeInto(descr, "MINE");
          },
          nullptr},
+        // A billing row whose dates the tab's Save takes.
         {"Billing Info", accounts::TabBillInfo,
+         "UPDATE BILLING SET MatyDate = '2030-01-15', LastDue = '2026-03-01' WHERE trim(AcctNum) = 'A100';",
          [](Corvane& w) {
              QLineEdit* name = w.BillInfo().txtBInfo(CrvnBas::col::BILLING::BillName);
              name->selectAll();
              testing_support::TypeInto(name, "MINE");
          },
          nullptr},
-        {"Bills Outstanding", accounts::TabBillsOut,
+        {"Bills Outstanding", accounts::TabBillsOut, "",
          [](Corvane& w) {
              QLineEdit* other = w.BillsOut().txtBOut(CrvnBas::col::BILLSOUT::BillOther);
              other->selectAll();
@@ -968,6 +971,8 @@ TEST_F(LifecycleTest, EachTabsSaveOfAnAccountDeletedMeanwhileIsRefusedNamingIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = MakeFullBook();
+        if (*c.setup)
+            RawSql(path, QString::fromLatin1(c.setup));
         Open(path);
         W().show();
         SelectRow(0);

@@ -627,7 +627,7 @@ TEST_F(BillRunWindowTest, ANextYearDateLeftByAClickOnPrintIsAskedOnce)
                 })
         .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbYes)
         .Dialog("PrntPrevu", ClosePreview(QString(), nullptr))
-        .MsgBox("Bills Completed", Contains("Reprint last bills generated"), forms::vbCancel);
+        .MsgBox("Bills Completed", Contains("Reprint last bills generated"), forms::vbOK);
     W().mnuReptBillsNew->trigger();
     script.Verify();
 }

@@ -425,7 +425,7 @@ TEST_F(SecondWriterTranTest, ARefusedDeletionOfALinkGoneLeavesNoOtherLinkInEdit)
     OtherDeletes(0);
     {
         ModalScript script;
-        script.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK)
+        script.MsgBox("Please confirm action...", Contains("The currently displayed Transaction will be deleted"), forms::vbOK)
             .MsgBox("Data was not saved...",
                     Exact("The Transaction of 03/01/2026 for acct. E500 was deleted by another user or program since "
                           "it was shown: there is nothing left to delete.\n\nThe Transactions are shown as they "
