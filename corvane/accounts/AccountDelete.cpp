@@ -10,6 +10,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/session/AccountsController.h"
+#include "corvane/session/ChangedText.h"
 
 #include "platform/dao/DataControl.h"
 #include "platform/dao/Database.h"
@@ -57,15 +58,6 @@ QString FailureText(const engine::WriteOutcome& out)
            u" Please investigate the error shown above."_s;
 }
 
-// The answer of a deletion with no account to delete: none is in the file.
-engine::AccountDeleted NoAccount()
-{
-    engine::AccountDeleted out;
-    out.stage = engine::WriteStage::Read;
-    out.error = dao::errNoCurrentRecord;
-    return out;
-}
-
 } // namespace
 
 namespace accounts {
@@ -99,7 +91,16 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
         forms::MsgBox(FailureText(failed), forms::vbCritical, u"Record deletion(s) not completed..."_s);
         return false;
     }
-    const QString acct = shown ? shown->acctNum : QString();
+    if (!shown || shown->row.isNew()) {
+        // Another program deleted the account shown: nothing is asked about
+        // it, nor about another one.
+        forms::MsgBox(session::AccountDeletedText(shown ? shown->acctNum : session.CurAcctNum,
+                                                  u"there is nothing left to delete"_s, session::ChooseAnotherLine()),
+                      forms::vbExclamation, u"Record deletion(s) not completed..."_s);
+        host.ShowAccountAsItStands(shown ? shown->acctNum : session.CurAcctNum.trimmed());
+        return false;
+    }
+    const QString acct = shown->acctNum;
     QString name = session.account ? session.account->acctName.trimmed() : QString();
     const int answer = forms::MsgBox(
         u"You have chosen to delete all records for:"_s + kCrLf + acct + u" - "_s + name + kCrLf + kCrLf +
@@ -135,15 +136,11 @@ bool mnuEditCustDelete_Click(DeleteHost& host, QWidget* window, dao::Database& d
     forms::WaitCursor pointer;
 
     // The account with every row it has and the stamps: one write of the engine.
-    const engine::AccountDeleted result =
-        shown ? session::AccountsController::DeleteAccount(db, session, *shown, rt::Today(),
-                                                           [&wait](int done, int total) {
-                                                               wait.SetPercent(
-                                                                   int(std::lround(100.0 * done / double(total))));
-                                                               QApplication::processEvents(
-                                                                   QEventLoop::ExcludeUserInputEvents);
-                                                           })
-              : NoAccount();
+    const engine::AccountDeleted result = session::AccountsController::DeleteAccount(
+        db, session, *shown, rt::Today(), [&wait](int done, int total) {
+            wait.SetPercent(int(std::lround(100.0 * done / double(total))));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
     if (!result.written) {
         wait.hide();
         if (result.stage == engine::WriteStage::Changed) {

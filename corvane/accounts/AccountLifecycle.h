@@ -15,6 +15,9 @@ namespace accounts {
 
 // ReactivateAcct's error for an account that is already active (nothing written).
 inline constexpr int kAlreadyActive = -99;
+// ReactivateAcct: another program deleted the account since it was read;
+// said, nothing written.
+inline constexpr int kAccountGone = -97;
 // ReactivateAcct's error for a date the account cannot be reinstated on.
 inline constexpr int kDateRefused = -98;
 

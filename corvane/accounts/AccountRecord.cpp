@@ -355,27 +355,6 @@ void AccountTabs::ShowAccountCopies(int tab)
         forms::SetText(e, txtCust(C::AcctName)->text());
 }
 
-void AccountTabs::GatherCust(int action)
-{
-    QVariantList& w = cust_.Working();
-    for (int col = 0; col <= C::EscroBal; ++col) {
-        if (IsAccountMoneyColumn(col) || col == C::Secured)
-            continue;
-        const QString text = CustText(col).trimmed();
-        // A value the file never had stays missing while its box stays empty.
-        if (action == saveEdit && text.isEmpty() && StoredIsNull(host_.AccountList(), col))
-            w[col] = QVariant();
-        else
-            w[col] = text;
-    }
-    w[C::Secured] = optSecured(1)->isChecked();
-
-    QVariantList& contact = contact_.Working();
-    contact[0] = txtCust(C::AcctNum)->text().trimmed();
-    for (int col = 1; col < col::CONTACT::Count; ++col)
-        contact[col] = txtContact(col)->text().trimmed();
-}
-
 namespace {
 
 // The account tabs' columns in the order the tabs show them: the first tab's,

@@ -7,6 +7,7 @@
 // through accounts::AccountTabHost.
 
 #include "corvane/dialogs/TabStrip.h"
+#include "corvane/records/AsRead.h"
 #include "corvane/records/RecordBuffers.h"
 
 #include "platform/forms/ControlArray.h"
@@ -165,9 +166,6 @@ public:
     QDate PayoffAsOf;
 
     // ---- Save ------------------------------------------------------------------------
-    // The boxes other than the money into the account's and the contact's
-    // working rows (the money is written only by the engine, from an entry).
-    void GatherCust(int action);
     // The account tabs as the user entered them, each box read through the
     // rule that checks it when it is left (an edit with the rows as read).
     session::AccountEntry AccountEntered(int action) const;
@@ -184,6 +182,12 @@ public:
     // kAlreadyActive / kDateRefused (nothing written), or the engine's number of
     // the write that failed (nothing written, message shown).
     void ReactivateAcct(const QString& effectiveDate, int& error);
+    // The same for the account as it was read (`read`, its LNCUST row), as
+    // the dialog pins it before its questions; an account deleted since is
+    // said as deleted (`error` kAccountGone).
+    void ReactivateAcct(const QString& effectiveDate, int& error, const CrvnBas::AsRead<QVariantList>& read);
+    // Whether the file still holds account `acct` (true when it cannot be read).
+    bool StillInFile(const QString& acct) const;
     // Edit on the account tabs of an inactive account: the questions, then ReactivateAcct.
     void ReactivateAccountDialog();
     // The six tabs' notes button.

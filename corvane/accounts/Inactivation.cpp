@@ -14,6 +14,7 @@
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
 #include "corvane/session/AccountsController.h"
+#include "corvane/session/ChangedText.h"
 #include "corvane/transactions/AccrualRun.h"
 #include "corvane/transactions/Accruals.h"
 
@@ -188,9 +189,19 @@ void AccountTabs::chkAcctActive_Click()
         return;
     }
 
-    forms::WaitCursor wait;
     int error = 0;
-    transactions::UpdtAccruals(host_.Accruals(), kAccrInactive, *date, error);
+    {
+        forms::WaitCursor wait;
+        transactions::UpdtAccruals(host_.Accruals(), kAccrInactive, *date, error);
+    }
+    if (error == kRefusedBesideAnother) {
+        // Refused beside another writer, said and nothing written: the edit
+        // stays open with its entries, as after a refused Save; Cancel shows
+        // the account (or the list) as it stands.
+        SetActiveBox(true);
+        return;
+    }
+    forms::WaitCursor wait;
     if (error == 0) {
         host_.ShowInactive(true);
         const QDate accrued = session_.account ? session_.account->lastUpdt : QDate();
@@ -220,19 +231,31 @@ void AccountTabs::chkAcctActive_Click()
 
 void AccountTabs::ReactivateAccountDialog()
 {
+    // The account asked about, as the file held it when Edit was pressed:
+    // the questions and the write are about it alone, whatever the list
+    // shows meanwhile.
+    const QVariantList read = StoredRow(session_);
+    const QString acct = read.isEmpty() ? session_.CurAcctNum.trimmed() : read[C::AcctNum].toString().trimmed();
+    const auto gone = [&] {
+        forms::MsgBox(session::AccountDeletedText(acct, u"nothing was saved"_s, session::ChooseAnotherLine()),
+                      forms::vbExclamation, u"Data was not saved..."_s);
+        host_.FocusAccountList();
+    };
     if (forms::MsgBox(kReactivateQuestion, forms::vbYesNo | forms::vbQuestion, u"Not an 'Active' Account..."_s) !=
         forms::vbYes) {
         host_.FocusAccountList();
         return;
     }
-    const QDate accrued = AccruedDate(session_);
+    if (read.isEmpty() || !StillInFile(acct))
+        return gone();
+    const QDate accrued = read[C::LastUpdt].toDate();
     std::optional<QString> date;
     for (;;) {
         date = AskEffectiveDate(ReactivateDatePrompt(AccruedThrough(accrued)),
                                 u"Place account in an ACTIVE status"_s);
         if (!date)
             break;
-        const QString refusal = ReactivationRefusal(StoredRow(session_), rt::ParseDate(*date).value_or(QDate()));
+        const QString refusal = ReactivationRefusal(read, rt::ParseDate(*date).value_or(QDate()));
         if (refusal.isEmpty())
             break;
         forms::MsgBox(refusal, forms::vbExclamation, u"Date Input Error..."_s);
@@ -242,13 +265,20 @@ void AccountTabs::ReactivateAccountDialog()
         return;
     }
 
-    const bool paidThisYear =
-        session_.account && session_.account->intPdYTD + session_.account->lfPdYTD > Cents();
+    const Account asRead = Account::FromRow(read);
+    const bool paidThisYear = asRead.intPdYTD + asRead.lfPdYTD > Cents();
     int error = 0;
     {
         forms::WaitCursor wait;
-        ReactivateAcct(*date, error);
+        ReactivateAcct(*date, error, AsRead<QVariantList>::Of(read));
         host_.ShowInactive(!chkAcctActive->isChecked());
+    }
+    if (error == kAccountGone) {
+        // Said by ReactivateAcct; no other account is shown in its place here.
+        Book().EditChanged = false;
+        Book().RecMode = RecModeView;
+        host_.FocusAccountList();
+        return;
     }
     if (error == 0) {
         QString text = kReinstated;
@@ -260,19 +290,37 @@ void AccountTabs::ReactivateAccountDialog()
     // The window stays in view mode: Edit again edits the reactivated account.
     Book().EditChanged = false;
     Book().RecMode = RecModeView;
-    host_.ReloadAccount(session_.CurAcctNum);
+    host_.ReloadAccount(acct);
+}
+
+bool AccountTabs::StillInFile(const QString& acct) const
+{
+    try {
+        if (db_.TransactionDepth() == 0)
+            db_.EndReads();
+        return tables::ReadAccount(db_, acct).has_value();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("StillInFile"), e);
+        return true; // unread: the write says what it finds
+    }
 }
 
 void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
 {
-    TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
-    QVariantList& cust = cust_.Working();
-    // The reinstatement starts from the account as the file holds it.
     const QVariantList stored = StoredRow(session_);
-    if (stored.isEmpty()) {
+    ReactivateAcct(effectiveDate, error,
+                   stored.isEmpty() ? AsRead<QVariantList>::NewRow() : AsRead<QVariantList>::Of(stored));
+}
+
+void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error, const AsRead<QVariantList>& read)
+{
+    TraceGuard trace("Corvane!Sub ReactivateAcct", effectiveDate, error);
+    // The reinstatement starts from the account as it was read.
+    if (read.isNew()) {
         error = dao::errNoCurrentRecord;
         return;
     }
+    const QVariantList& stored = read.row();
     if (stored[C::ActiveAC].toBool()) {
         error = kAlreadyActive;
         return;
@@ -286,10 +334,10 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
         return;
     }
 
-    const QString acct = cust[C::AcctNum].toString().trimmed();
+    const QString acct = stored[C::AcctNum].toString().trimmed();
     const auto failed = [&](int number, const QString& what) {
         error = number;
-        forms::MsgBox(what + kCrLf + acct + u" - "_s + cust[C::AcctName].toString().trimmed() + kCrLf + kCrLf +
+        forms::MsgBox(what + kCrLf + acct + u" - "_s + stored[C::AcctName].toString().trimmed() + kCrLf + kCrLf +
                           u"Nothing was saved: the account is as it was."_s,
                       forms::vbExclamation, u"Please note..."_s);
     };
@@ -300,6 +348,12 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
     const engine::WriteOutcome out = session::AccountsController::Reactivate(
         db_, acct, Link::FromRow(ReinstatementRow(stored, effective, rt::Now())), effective, session_.CurrPostYr,
         rt::Today());
+    if (out.accountGone) {
+        error = kAccountGone;
+        forms::MsgBox(session::AccountDeletedText(acct, u"nothing was saved"_s, session::ChooseAnotherLine()),
+                      forms::vbExclamation, u"Data was not saved..."_s);
+        return;
+    }
     if (!out.written)
         return failed(out.error, out.stage == engine::WriteStage::Link || out.stage == engine::WriteStage::Read
                                      ? u"Unable to save a new Transaction record for"_s
@@ -308,8 +362,11 @@ void AccountTabs::ReactivateAcct(const QString& effectiveDate, int& error)
         // The note was left out with its flag; the rest stands.
         CrvnBas::TraceCaught(QStringLiteral("ReactivateAcct"), dao::Error::Of(out.noteError));
     }
-    out.account.IntoRow(cust);
-    cust_.CopyWorkingToSaved();
+    // The drafts take the account as written when they hold it.
+    if (SameAcctNum(cust_.Working()[C::AcctNum], acct)) {
+        out.account.IntoRow(cust_.Working());
+        cust_.CopyWorkingToSaved();
+    }
     session_.TakeWrite(db_, acct, out);
 
     // The transaction list shows the new row.

@@ -8,7 +8,9 @@
 #include "corvane/session/AccountSession.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
-#include "corvane/records/RecordWriters.h"
+#include "corvane/dialogs/NotWritten.h"
+#include "corvane/session/AccountsController.h"
+#include "platform/runtime/Runtime.h"
 #include "controls/button/styledButton.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Modal.h"
@@ -40,27 +42,32 @@ void accounts::AccountTabs::cmdAcctNotes_Click(int)
         return;
 
     const int left = notes.lblRecCnt->text().toInt();
-    QVariant& flag = cust_.Working()[CrvnBas::col::LNCUST::Notes];
-    const bool was = flag.toBool();
     const bool now = left > 0;
-    if (was == now)
+    const QVariantList read = cust_.Saved();
+    if (read.value(CrvnBas::col::LNCUST::Notes).toBool() == now)
         return;
-    flag = now;
-    cust_.Saved()[CrvnBas::col::LNCUST::Notes] = now;
     ShowNotesMark(host_.NotesButtons(), now);
-    if (Book().RecMode != CrvnBas::RecModeView) {
-        Book().EditChanged = true;
+    // The flag follows the notes at once, in edit mode too: the account row
+    // alone, as the account's Save writes it over the row as the tabs read
+    // it, so that another program's changes to the account stand.
+    if (!CrvnBas::SameAcctNum(read.value(CrvnBas::col::LNCUST::AcctNum), session_.CurAcctNum))
+        return;
+    session::AccountEntry entry{
+        .boxes = {{CrvnBas::col::LNCUST::Notes, {QVariant(now), u"Notes"_s, QString()}}},
+        .contact = {},
+        .contactBoxes = {},
+        .rowRead = CrvnBas::AsRead<QVariantList>::Of(read),
+        .contactRead = CrvnBas::AsRead<QVariantList>::NewRow(),
+        .contactToo = false,
+    };
+    const forms::WaitCursor wait;
+    const auto answer = session::AccountsController(session_).Save(db_, entry, rt::Now());
+    const engine::AccountSaved* out = std::get_if<engine::AccountSaved>(&answer);
+    if (out == nullptr || !out->written) {
+        if (out != nullptr)
+            CrvnBas::ShowNotWritten(*out);
         return;
     }
-    // The account on screen is in the account draft; it is written at once. The data
-    // controls refuse their own writes in view mode, hence edit mode meanwhile.
-    if (!CrvnBas::SameAcctNum(cust_.Working()[CrvnBas::col::LNCUST::AcctNum], session_.CurAcctNum))
-        return;
-    const forms::WaitCursor wait;
-    const int mode = Book().RecMode;
-    Book().RecMode = CrvnBas::RecModeEdit;
-    int action = CrvnBas::saveAccountOnly;
-    int err = 0;
-    CrvnBas::SaveCustRec(cust_, contact_, action, true, err);
-    Book().RecMode = mode;
+    cust_.Working()[CrvnBas::col::LNCUST::Notes] = now;
+    cust_.Saved()[CrvnBas::col::LNCUST::Notes] = now;
 }

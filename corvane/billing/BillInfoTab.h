@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <QVariant>
 #include <array>
 #include <vector>
@@ -87,6 +88,10 @@ public:
     // (Addr1, Addr2, CityStZip), written with its billing record when the
     // wizard's button Tag ends in "CONT".
     std::array<QString, 3> WizContact;
+    // The account's contact row as the file held it when the wizard handed
+    // its address over (none: the account had no contact row); the address
+    // is written over it as an edit of the account's contact.
+    std::optional<QVariantList> WizContactRead;
 
     TabHost& Host() { return host_; }
     // The tab's draft of the account's billing row: the row its boxes (and
@@ -182,8 +187,11 @@ private:
     // The billing wizard's bills and, with `contact`, its mailing address in
     // the account's contact row (`contact` left as written), written inside
     // the caller's transaction: 0, or the engine's number of the last failure
-    // with `failure` naming what was not written.
-    int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, CrvnBas::ContactDraft* contact, QString& failure);
+    // (-1 without one) with `failure` naming what was not written, or, when
+    // another writer changed the address or deleted the account since,
+    // `refusal` saying so.
+    int WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, CrvnBas::ContactDraft* contact, QString& failure,
+                        QString& refusal);
 
     QWidget* page_;
     TabHost& host_;

@@ -5,6 +5,7 @@
 // billing record writes them with it.
 #include "corvane/billing/BillInfoTab.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/billing/BillingText.h"
@@ -16,6 +17,7 @@
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/session/AccountsController.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/session/BillingController.h"
@@ -38,22 +40,6 @@ using namespace billing;
 namespace {
 const QString kIdle = u"|Open the New Billing Info Wizard to simplify the billing setup"_s;
 
-// The contact row of account `acct` as the file holds it, in both copies; a
-// new one with empty entries when it has none.
-ContactDraft ContactOnFile(dao::Database& db, const QString& acct)
-{
-    ContactDraft contact;
-    const auto found = db.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s, {acct});
-    for (int c = 0; c < col::CONTACT::Count; ++c) {
-        const QVariant v = found.empty() ? QVariant() : found.front().value(c);
-        contact.Working()[c] = v.isNull() ? QVariant(QString()) : v;
-    }
-    if (found.empty())
-        contact.Working()[col::CONTACT::AcctNum] = acct;
-    else
-        contact.CopyWorkingToSaved();
-    return contact;
-}
 } // namespace
 
 void BillInfoTab::cmdWizardB_Click()
@@ -80,8 +66,19 @@ void BillInfoTab::cmdWizardB_Click()
         forms::SetTag(vseBills[2], QString());
         Book().BInfChanged = true;
         Book().EditChanged = true;
-        if (contact)
+        if (contact) {
             forms::SetTag(cmdWizardB, forms::Tag(cmdWizardB) + u"CONT"_s);
+            // The contact row the wizard's address goes over, as it stands now.
+            WizContactRead.reset();
+            try {
+                const auto held = db_.ReadRows(u"SELECT * FROM CONTACT WHERE AcctNum = ?"_s,
+                                               {NormalAcctNum(session_.CurAcctNum)});
+                if (!held.empty())
+                    WizContactRead = held.front();
+            } catch (const dao::Error& e) {
+                TraceCaught(QStringLiteral("cmdWizardB_Click"), e);
+            }
+        }
     } else {
         forms::SetTag(cmdWizardB, kIdle);
         window->raise();
@@ -165,8 +162,9 @@ void BillInfoTab::SaveBInfWithWizard(int& result)
         return;
     }
     QString failure;
+    QString refusal;
     ContactDraft written;
-    int error = WizardFollowUps(wizardBills, contact ? &written : nullptr, failure);
+    int error = WizardFollowUps(wizardBills, contact ? &written : nullptr, failure, refusal);
     if (error == 0) {
         try {
             tx->Commit();
@@ -174,6 +172,14 @@ void BillInfoTab::SaveBInfWithWizard(int& result)
             error = int(e.Number());
             failure = u"the Billing Info record"_s;
         }
+    }
+    if (error != 0 && !refusal.isEmpty()) {
+        // Another writer changed the address, or deleted the account, since.
+        undo();
+        Book().BInfChanged = true;
+        forms::MsgBox(refusal, forms::vbExclamation, u"Data was not saved..."_s);
+        result = tabstrip::SaveResult::Refused;
+        return;
     }
     if (error != 0) {
         undo();
@@ -199,7 +205,7 @@ void BillInfoTab::SaveBInfWithWizard(int& result)
 // (left in `contact` as written), inside the caller's transaction. Returns 0 when all were written, else the engine's number of
 // the last failure, with `failure` naming what was not written.
 int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, ContactDraft* contact,
-                                 QString& failure)
+                                 QString& failure, QString& refusal)
 {
     int result = 0;
     int failedBills = 0;
@@ -212,21 +218,41 @@ int BillInfoTab::WizardFollowUps(const std::vector<CrvnBas::Bill>& bills, Contac
     }
     bool contactFailed = false;
     if (contact) {
-        // The account's contact row as the file holds it, with the wizard's
-        // mailing address; its other entries stay as they are.
-        CustDraft cust;
-        cust.Working()[col::LNCUST::AcctNum] = NormalAcctNum(session_.CurAcctNum);
-        ContactDraft& c = *contact;
-        c = ContactOnFile(db_, cust.Working()[col::LNCUST::AcctNum].toString());
+        // The wizard's mailing address over the contact row as it was read,
+        // as the account's Save writes an edit of it: the account row as the
+        // session holds it is not changed.
+        const QString acct = NormalAcctNum(session_.CurAcctNum);
+        QVariantList read(col::CONTACT::Count, QString());
+        read[col::CONTACT::AcctNum] = acct;
+        if (WizContactRead)
+            read = *WizContactRead;
+        QVariantList typed = read;
         for (int i = 0; i < int(WizContact.size()); ++i)
-            c.Working()[col::CONTACT::Addr1 + i] = WizContact[i];
-        int contactAction = saveContactOnly;
-        int error = 0;
-        if (SaveCustRec(cust, c, contactAction, false, error)) {
+            typed[col::CONTACT::Addr1 + i] = WizContact[i];
+        QVariantList row(col::LNCUST::Count);
+        if (session_.account)
+            session_.account->IntoRow(row);
+        else
+            row[col::LNCUST::AcctNum] = acct;
+        const session::AccountEntry entry{
+            .boxes = {},
+            .contact = typed,
+            .contactBoxes = {QString(), u"Address 1"_s, u"Address 2"_s, u"City, State, Zip Code"_s},
+            .rowRead = CrvnBas::AsRead<QVariantList>::Of(row),
+            .contactRead = WizContactRead ? CrvnBas::AsRead<QVariantList>::Of(read)
+                                          : CrvnBas::AsRead<QVariantList>::NewRow(),
+        };
+        const auto answer = session::AccountsController(session_).Save(db_, entry, rt::Now());
+        const auto& out = std::get<engine::AccountSaved>(answer); // no box to refuse
+        if (out.written) {
+            ContactDraft& c = *contact;
+            c.Working() = typed;
             c.CopyWorkingToSaved();
         } else {
-            result = error != 0 ? error : -1;
+            result = out.error != 0 ? out.error : -1;
             contactFailed = true;
+            if (out.stage == engine::WriteStage::Changed)
+                refusal = out.description;
         }
     }
     if (failedBills > 0)

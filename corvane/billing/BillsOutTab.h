@@ -68,6 +68,9 @@ public:
     void ShowBillsOut();
     // After a refusal: the bills as they stand, with bill `id` in sight.
     void ShowBillAsItStands(long long id);
+    // The same with the bill the tab last read in sight: Cancel of an edit
+    // shows the bills, their caption and totals as the file holds them.
+    void ShowShownBillAsItStands() { ShowBillAsItStands(shownId_.value_or(0)); }
     // The tab came into sight: its totals, when they read nothing yet.
     void BillsOutTabShown();
     // Every total under the grid back to 0.00.

@@ -192,16 +192,22 @@ bool PrntBills::ConfirmNextYear()
 {
     const QDate through = EnteredDate(CloseDt);
     const int year = rt::Today().year();
-    if (!through.isValid() || through.year() <= year || CloseDt == confirmedDt_)
+    if (!through.isValid() || through.year() <= year || through == confirmedDt_)
         return true;
+    // The question already up decides: the box's own check, run from the
+    // question's event loop after a click on Print, does not ask again.
+    if (askingNextYear_)
+        return true;
+    askingNextYear_ = true;
     const bool yes =
         forms::MsgBox(u"You should NOT print bills whose next Due Date is in the next calendar year UNLESS (or "
                       "UNTIL) you use the End of Period | End of Year menu option to close out the year "_s +
                           QString::number(year) + u".\r\n\r\nDo you want to continue with the "_s + CloseDt +
                           u" date?"_s,
                       forms::vbYesNo, u"Please confirm..."_s) == forms::vbYes;
+    askingNextYear_ = false;
     if (yes)
-        confirmedDt_ = CloseDt;
+        confirmedDt_ = through;
     return yes;
 }
 

@@ -8,6 +8,7 @@
 #include "corvane/billing/BillRun.h"
 
 #include <QDialog>
+#include <QDate>
 #include <QString>
 
 class QCheckBox;
@@ -69,6 +70,8 @@ private:
     QWidget& main_;
     QString oldText_;
     bool skipCheck_ = false;
-    // The next-year date the user has said Yes to.
-    QString confirmedDt_;
+    // The next-year date the user has said Yes to, as a date: the box's
+    // check and Print write the same date in different forms.
+    QDate confirmedDt_;
+    bool askingNextYear_ = false;
 };

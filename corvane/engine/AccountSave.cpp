@@ -35,12 +35,13 @@ std::vector<int> Changed(const std::vector<int>& columns, const QVariantList& ty
 }
 
 // The account's columns that are no money of the engine's: its name, the
-// makers, the comment, the officer, the branch and whether it is secured.
+// makers, the comment, the officer, the branch, whether it is secured and
+// its notes flag (which the notes button changes).
 std::vector<int> OtherColumns()
 {
     std::vector<int> others;
     for (int c = 0; c < C::Count; ++c)
-        if (c != C::AcctNum && c != C::Notes && !CrvnBas::IsAccountMoneyColumn(c))
+        if (c != C::AcctNum && !CrvnBas::IsAccountMoneyColumn(c))
             others.push_back(c);
     return others;
 }
@@ -125,6 +126,8 @@ std::optional<AccountSaved> EditRefused(const AccountSave& request, const QStrin
         c >= 0)
         return Refused(stored, c, false);
     const QVariantList read = ContactRead(request, acct);
+    if (!request.contactToo)
+        return std::nullopt;
     if (held) {
         if (const int c = ChangedByBothAt(ContactColumns(), *held, read, contact); c >= 0)
             return Refused(stored, c, true);
@@ -164,17 +167,20 @@ AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
             // An edit writes the account it read and no other.
             if (!CrvnBas::SameAcctNum(request.rowRead.row().value(C::AcctNum), acct))
                 throw dao::Error::Of(dao::errNoCurrentRecord);
-            if (!stored)
-                throw dao::Error::Of(dao::errNoCurrentRecord);
+            if (!stored) {
+                // Deleted by another writer since the tabs read it: a refusal, not an error.
+                AccountSaved gone = Refused(request.rowRead.row(), -1, false);
+                gone.rowGone = true;
+                return gone;
+            }
             if (std::optional<AccountSaved> refused = EditRefused(request, acct, *stored, held, contact))
                 return *refused;
             const QVariantList& rowRead = request.rowRead.row();
             stage = WriteStage::Account;
             CrvnBas::tables::WriteAccountColumns(db, acct, Changed(OtherColumns(), request.row, rowRead), request.row);
-            AccountCorrection money = request.money;
-            money.shown = Account::FromRow(rowRead);
-            money.typed = Account::FromRow(request.row);
-            const WriteOutcome corrected = CorrectAccount(db, money);
+            const WriteOutcome corrected = CorrectAccount(
+                db, AccountCorrection(AsRead<Account>::Of(Account::FromRow(rowRead)), Account::FromRow(request.row),
+                                      request.money));
             if (!corrected.written)
                 return From(corrected);
             out = From(corrected);
@@ -189,7 +195,9 @@ AccountSaved SaveAccount(dao::Database& db, const AccountSave& request)
         }
 
         stage = WriteStage::Account;
-        if (held) {
+        if (!request.contactToo && !add) {
+            // The account row alone: the contact stays as the file holds it.
+        } else if (held) {
             // A new account's entries never replace what the file holds for its number.
             if (add)
                 out.contactKept = !Changed(ContactColumns(), contact, *held).empty();

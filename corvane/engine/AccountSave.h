@@ -25,12 +25,15 @@ struct AccountSave
     // since, puts the user's entries over it as over a row read empty.
     CrvnBas::AsRead<QVariantList> rowRead;
     CrvnBas::AsRead<QVariantList> contactRead;
-    // An edit's money and rate, as CorrectAccount takes them (its `shown` and
-    // `typed` are the accounts of rowRead and row).
-    AccountCorrection money;
+    // The terms of an edit's rate link, as CorrectAccount takes them (its
+    // `shown` and `typed` are the accounts of rowRead and row).
+    RateLinkTerms money;
     // The day stamped into STATS CustTabl; a file without a posting year
     // takes this day's year (the answer's postYear).
     QDate stampDay;
+    // False: an edit of the account row alone; the contact row is none of
+    // it (`contact` and `contactRead` are not looked at).
+    bool contactToo = true;
 };
 
 // What the save wrote: as CorrectAccount answers (a new account's row as
@@ -49,10 +52,11 @@ struct AccountSaved : WriteOutcome
 };
 
 // Writes `request`: a new account is refused (stage Changed, `column` its
-// number, `account` the row that holds it) when the file holds its number, an
-// edit with no-current-record when the file no longer holds it or when `row`
-// names another account than `rowRead`. A failure or refusal writes nothing and names
-// its stage.
+// number, `account` the row that holds it) when the file holds its number; an
+// edit of an account the file no longer holds is refused too (stage Changed,
+// `rowGone`, `inContact` false), and one whose `row` names another account
+// than `rowRead` fails with no-current-record. A failure or refusal writes
+// nothing and names its stage.
 AccountSaved SaveAccount(dao::Database& db, const AccountSave& request);
 
 } // namespace engine

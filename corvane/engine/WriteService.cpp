@@ -733,7 +733,9 @@ QDate RateLinkDate(const Account& file, const Account& shown, const Account& typ
 
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request)
 {
-    const Account& shown = request.shown;
+    if (request.shown.isNew())
+        return Failed(WriteStage::Read, dao::Error::Of(dao::errNoCurrentRecord));
+    const Account& shown = request.shown.row();
     const Account& typed = request.typed;
     try {
         dao::Transaction tx(db);
@@ -860,9 +862,13 @@ WriteOutcome DeleteLink(dao::Database& db, const LinkDeletion& request)
         if (!found_at)
             return GoneSince(*found, request.asRead.row().tranDate);
         const int index = *found_at;
-        // The link the user confirmed, or nothing.
-        if (!SameOwnColumns(links[size_t(index)], request.asRead.row()))
-            return LinkChangedSince(*found, index, links[size_t(index)]);
+        // The link the user confirmed, or nothing: its description too,
+        // which a deletion would drop with it.
+        const Link& stored = links[size_t(index)];
+        if (!SameOwnColumns(stored, request.asRead.row()))
+            return LinkChangedSince(*found, index, stored);
+        if (stored.tranDescr != request.asRead.row().tranDescr)
+            return LinkChangedSince(*found, index, stored, CrvnBas::col::LNTRAN::TranDescr);
         const int postYear = PostingYearOf(db, request.postYear, request.stampDay, request.stampDay, stage);
         AccountTerms terms = TermsOf(*found, postYear);
         terms.baseRate = request.baseRate;

@@ -58,6 +58,9 @@ struct WriteOutcome
     // the row itself gone from the file since it was read.
     int changedColumn = -1;
     bool rowGone = false;
+    // The account itself is gone from the file since it was read (rowGone
+    // too): said as the account's deletion, whatever row the write named.
+    bool accountGone = false;
 };
 
 // Whether a value the user changed (`read` to `typed`) was changed in the
@@ -310,14 +313,24 @@ QDate RateLinkDate(const Account& file, const Account& shown, const Account& typ
 // The correction and the link are one transaction (a savepoint inside the
 // caller's). The answer's account is the account as written, its links the
 // rate's link when one was posted, its postYear the one the stamps gave.
-struct AccountCorrection
+// The terms of that link and of the stamps.
+struct RateLinkTerms
 {
-    Account shown;
-    Account typed;
     QString rateDescr;
     QDateTime postDate;
     int postYear = 0; // the posting year, 0 for none
     QDate stampDay;
+};
+// The account as the tab read it is a required part: a correction is always
+// of an account read (a new row is refused with no-current-record).
+struct AccountCorrection : RateLinkTerms
+{
+    AccountCorrection(AsRead<Account> read, Account typedOver, RateLinkTerms terms)
+        : RateLinkTerms(std::move(terms)), shown(std::move(read)), typed(std::move(typedOver))
+    {
+    }
+    AsRead<Account> shown;
+    Account typed;
 };
 WriteOutcome CorrectAccount(dao::Database& db, const AccountCorrection& request);
 

@@ -13,6 +13,7 @@
 #include "corvane/frame/CrvnBas.h"
 #include "corvane/frame/DataFiles.h"
 #include "corvane/records/RecordBuffers.h"
+#include "corvane/session/ChangedText.h"
 #include "corvane/settings/Prefs.h"
 
 #include "controls/button/styledButton.h"
@@ -544,6 +545,10 @@ int RecordModes::cmdNewCan_Click(int index)
         ShowModeOnTab(TabBillsOut, RecModeView);
         EnableCalendars(w_, 9, 9, false);
         w_.BillInfo().Check4Bills(2, w_.Session().CurAcctNum, adding);
+        // An edit cancelled (a refused save among them: its message says so)
+        // shows the bills as they stand, not the figures the tab read.
+        if (!adding)
+            w_.BillsOut().ShowShownBillAsItStands();
         if (!adding || w_.vsIndexTab1->isTabEnabled(TabBillsOut))
             FocusNamed(&w_, u"dbgBOut"_s);
         else if (w_.vsIndexTab1->currentIndex() == TabBillInfo)
@@ -625,6 +630,14 @@ int RecordModes::cmdEditSave_Click(int index)
     }
 
     // ---- B. Edit: enter edit mode ----
+    // An account another program deleted since it was shown is not edited,
+    // nor another account in its place: said, and nothing else changes.
+    if (const QString shown = w_.AccountTab().Cust().Saved()[col::LNCUST::AcctNum].toString().trimmed();
+        !shown.isEmpty() && !w_.AccountTab().StillInFile(shown)) {
+        forms::MsgBox(session::AccountDeletedText(shown, u"it cannot be edited"_s, session::ChooseAnotherLine()),
+                      forms::vbExclamation, u"Unable to enter Edit mode"_s);
+        return index;
+    }
     // One mode governs every tab, and a save copies them all.
     w_.Painter().PaintAllTabs();
     if (AccountInactive()) {

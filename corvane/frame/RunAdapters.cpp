@@ -186,8 +186,7 @@ session::AccountSession& AccrualAdapter::Session()
 
 CrvnBas::AccountEdits AccrualAdapter::GatherAccountEdits()
 {
-    w_.AccountTab().GatherCust(CrvnBas::saveEdit);
-    return {w_.AccountTab().Cust(), w_.AccountTab().Contact()};
+    return {w_.AccountTab().AccountEntered(CrvnBas::saveEdit), w_.AccountTab().Cust(), w_.AccountTab().Contact()};
 }
 
 dao::DataControl& AccrualAdapter::TranList()

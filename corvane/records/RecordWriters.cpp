@@ -120,29 +120,6 @@ void WriteRow(Recordset& rs, bool add, const RecordBuffer& buf, int acctNumCol, 
     WriteValues(rs, add, values, acctNumCol, skip);
 }
 
-// The account's columns other than its money: the money is the engine's
-// write service's (a new row takes the table's defaults until it writes the
-// opening values).
-void WriteAccountRow(Recordset& rs, bool add, const CustDraft& cust)
-{
-    WriteRow(rs, add, cust, col::LNCUST::AcctNum, &IsAccountMoneyColumn);
-}
-
-bool FindAcct(Recordset& rs, const QString& acct);
-bool HasCurrent(const Recordset& rs);
-
-// An edit of the account `cust` names, found by its number: never the row
-// the list happens to stand on. One the list does not hold is "no current
-// record", which the caller's recovery deals with.
-void WriteAccountEdit(Recordset& rs, const CustDraft& cust)
-{
-    const QVariant acct = cust.Working().value(col::LNCUST::AcctNum);
-    if (!(HasCurrent(rs) && SameAcctNum(rs.Value(col::LNCUST::AcctNum), acct)) &&
-        !FindAcct(rs, acct.toString().trimmed()))
-        throw dao::Error::Of(dao::errNoCurrentRecord);
-    WriteAccountRow(rs, false, cust);
-}
-
 // Hands the scratch control back only when something holds it: a run stamps
 // STATS several times per account, and refreshing an idle control each time
 // costs more than the stamp.
@@ -231,94 +208,6 @@ void StampStats(int column)
     ReleaseDatesIfHeld();
 }
 
-// The account's own row in `rs`, found by its trimmed number without regard
-// to case; the find moves the control to it.
-bool FindAcct(Recordset& rs, const QString& acct)
-{
-    if (!rs.IsOpen())
-        return false;
-    return rs.FindFirst("AcctNum = ?", {acct});
-}
-
-bool HasCurrent(const Recordset& rs)
-{
-    return rs.IsOpen() && !rs.BOF() && !rs.EOF_();
-}
-
-// What the contact step of SaveCustRec decided and wrote.
-struct ContactStep
-{
-    QString acct; // the account's number, trimmed
-    ContactDraft& contact;
-    int action = saveAdd;
-    bool accountIsNew = false; // the account row was added by this save
-    bool keptStored = false;   // a new account's typed entries gave way to a contact row already there
-};
-
-// The contact step: decides whether the account's CONTACT row is added or
-// rewritten, then writes the contact draft's working copy into it. Throws the
-// engine's error.
-void SaveContact(ContactStep& step)
-{
-    dao::DataControl& dc = Control(MainWindowData().dcContact);
-    // The open leaves the list bound but unread until a save needs it.
-    if (!dc.GetRecordset().IsOpen() && !dc.RecordSource().isEmpty())
-        dc.Refresh();
-    Recordset& rs = dc.GetRecordset();
-    QVariantList& c = step.contact.Working();
-    const QString& acct = step.acct;
-
-    // A copy that carries the account's number holds this account's entries.
-    const bool own = SameAcctNum(c[col::CONTACT::AcctNum], acct);
-    c[col::CONTACT::AcctNum] = acct;
-    if ((HasCurrent(rs) && SameAcctNum(rs.Value(col::CONTACT::AcctNum), acct)) || FindAcct(rs, acct)) {
-        // The account's row exists (maybe padded): it is rewritten, never
-        // added a second time. Another account's entries never go into it,
-        // and a new account's entries never silently replace what the file
-        // already holds for its number.
-        if (!own || step.accountIsNew) {
-            for (int i = col::CONTACT::Addr1; i < col::CONTACT::Count; ++i) {
-                const QVariant v = rs.Value(i);
-                const QVariant stored = v.isNull() ? QVariant(QString()) : v;
-                if (own && c[i].toString() != stored.toString())
-                    step.keptStored = true;
-                c[i] = stored;
-            }
-        }
-        step.action = saveEdit;
-    } else {
-        step.action = saveAdd;
-    }
-
-    RecordBuffer row = step.contact;
-    for (QVariant& v : row.Working())
-        if (v.isNull())
-            v = QString();
-    WriteRow(rs, step.action == saveAdd, row, col::CONTACT::AcctNum);
-}
-
-// After a failed account step. "No current record": an account that is not in
-// the file yet is added over a freshly opened list. An account whose number
-// exists is never added again: that is a duplicate key.
-// Returns the error that stands, 0 when the account row is now saved.
-long RecoverAccount(int& action, long error, const QString& acct, const CustDraft& cust)
-{
-    if (error != dao::errNoCurrentRecord)
-        return error;
-    dao::DataControl& dc = Control(MainWindowData().dcCust);
-    try {
-        if (FindAcct(dc.GetRecordset(), acct))
-            return action == saveAdd ? dao::errDuplicateKey : error;
-        dc.SetRecordSource("Select * FROM LNCUST ORDER BY " + Book().MainSortField + ";");
-        dc.Refresh();
-        WriteAccountRow(dc.GetRecordset(), true, cust);
-        action = saveAdd;
-        return 0;
-    } catch (const dao::Error&) {
-        return error;
-    }
-}
-
 // One change of a row (`write` throws the engine's error) with its STATS
 // stamp, in one transaction; a failure is reported under `title`, its text
 // beginning with `lead`.
@@ -366,83 +255,6 @@ bool DeleteRow(dao::DataControl* control, int statsCol, bool showErrors, int& er
 }
 
 } // namespace
-
-bool SaveCustRec(const CustDraft& cust, ContactDraft& contactDraft, int& action, bool showErrors, int& errNum)
-{
-    TraceGuard trace("CrvnBas!Func SaveCustRec", action, showErrors, errNum);
-    const int requested = action;
-    const int postYear = Book().CurrPostYr;
-    const QVariant bookmark = Book().CustBookmark;
-    ContactStep contact{cust.Working()[col::LNCUST::AcctNum].toString().trimmed(), contactDraft};
-    bool inContact = false;
-
-    std::optional<dao::Transaction> tx;
-    try {
-        tx.emplace(Db());
-        if (requested != saveContactOnly) {
-            try {
-                Recordset& accounts = Control(MainWindowData().dcCust).GetRecordset();
-                if (action == saveAdd)
-                    WriteAccountRow(accounts, true, cust);
-                else
-                    WriteAccountEdit(accounts, cust);
-            } catch (const dao::Error& e) {
-                const long left = RecoverAccount(action, e.Number(), contact.acct, cust);
-                if (left == e.Number())
-                    throw;
-                if (left != 0)
-                    throw dao::Error::Of(left);
-                errNum = 0;
-            }
-            if (action == saveAdd)
-                Book().CustBookmark = NormalAcctNum(contact.acct);
-            StampStats(col::STATS::CustTabl);
-            if (requested == saveAccountOnly) {
-                tx->Commit();
-                return true;
-            }
-        } else {
-            action =
-                SameAcctNum(contactDraft.Saved()[col::CONTACT::AcctNum], contact.acct) ? saveEdit : saveAdd;
-        }
-
-        inContact = true;
-        contact.action = action;
-        contact.accountIsNew = requested != saveContactOnly && action == saveAdd;
-        SaveContact(contact);
-        action = contact.action;
-        tx->Commit();
-        if (contact.keptStored && showErrors)
-            forms::MsgBox(
-                "A Contact record for account " + contact.acct +
-                    " was already in the file.\n\n"
-                    "It has been kept as it was: the contact info entered for the new account was not saved. "
-                    "Edit the account to change it.",
-                forms::vbInformation, QStringLiteral("Contact info kept..."));
-        return true;
-    } catch (const dao::Error& e) {
-        tx.reset(); // nothing of the account and its contact stays written
-        Book().CurrPostYr = postYear;
-        Book().CustBookmark = bookmark;
-        errNum = int(e.Number());
-        trace.SetError(e.Number(), e.Description());
-        if (showErrors) {
-            if (inContact)
-                ShowFailure(
-                    kNotSaved,
-                    FailureText(
-                        QStringLiteral("An error has occurred while saving the account's 'Contact' info:"),
-                        e.Number(), e.Description()) +
-                        (requested != saveContactOnly
-                             ? "\n\n (Note: Your main Account/Customer data was NOT saved either)"
-                             : ""));
-            else
-                ShowNotSaved(e.Number(), e.Description());
-        }
-        ReleaseDates();
-        return false;
-    }
-}
 
 bool SaveTranRec(const LinkDraft& link, int action, bool showErrors, int& errNum)
 {

@@ -21,22 +21,9 @@ namespace CrvnBas {
 // The data file and controls of the open book.
 MainData& MainWindowData();
 
-// Actions of the writers. SaveCustRec also takes saveContactOnly and
-// saveAccountOnly.
-enum SaveAction : int { saveEdit = 1, saveAdd = 2, saveContactOnly = 3, saveAccountOnly = 4 };
-
-// Writes the account's draft `cust` (LNCUST) and its contact's `contact`
-// (CONTACT): action 1 edits the
-// current account of dcCust and saves its contact, 2 adds the account and
-// saves its contact, 3 saves the contact only, 4 edits the account only.
-// Only the account's columns other than its money are written
-// (IsAccountMoneyColumn): the money stays as the file holds it, and a new
-// account's row holds the table's defaults until the engine's write service
-// writes its opening values (engine::OpenAccount) in the caller's transaction.
-// With 1, 2 and 3 `action` comes back as what the contact step did: 2 added
-// the CONTACT row, 1 rewrote it. An account whose number exists already is
-// never added (3022). Stamps STATS CustTabl.
-bool SaveCustRec(const CustDraft& cust, ContactDraft& contact, int& action, bool showErrors, int& errNum);
+// Actions of the writers. (An account and its contact are written by the
+// engine's SaveAccount, from the rows as the tabs read them.)
+enum SaveAction : int { saveEdit = 1, saveAdd = 2 };
 
 // Write the working copy as a new row (action 2) or over the current row of
 // the data control (any other action), and stamp the table's STATS column.

@@ -78,18 +78,12 @@ std::optional<QDate> AccountsController::RateLinkDate(dao::Database& db, const A
 
 namespace {
 
-// The account tab's money typed over the account shown: a rate changed here
-// is posted as a link of its own, so that the chain holds it.
-engine::AccountCorrection Correction(const Account& shown, const Account& typed, int postYear, const QDateTime& now)
+// A rate changed on the account tab is posted as a link of its own, so that
+// the chain holds it.
+engine::RateLinkTerms RateTerms(int postYear, const QDateTime& now)
 {
-    engine::AccountCorrection request;
-    request.shown = shown;
-    request.typed = typed;
-    request.rateDescr = kAccountRateDescr;
-    request.postDate = now;
-    request.postYear = postYear;
-    request.stampDay = now.date();
-    return request;
+    return engine::RateLinkTerms{
+        .rateDescr = kAccountRateDescr, .postDate = now, .postYear = postYear, .stampDay = now.date()};
 }
 
 // A save refused because another program changed a field the user changed too
@@ -108,8 +102,10 @@ void NameTheChangedAccount(engine::WriteOutcome& out, const QString& acctNum)
 engine::WriteOutcome AccountsController::SaveMoney(dao::Database& db, const Account& shown, const Account& typed,
                                                   int postYear, const QDateTime& now)
 {
-    engine::WriteOutcome out = engine::CorrectAccount(db, Correction(shown, typed, postYear, now));
-    NameTheChangedAccount(out, shown.acctNum);
+    engine::WriteOutcome out = engine::CorrectAccount(
+        db, engine::AccountCorrection(CrvnBas::AsRead<Account>::Of(shown), typed, RateTerms(postYear, now)));
+    if (!SayIfAccountGone(db, out, shown.acctNum))
+        NameTheChangedAccount(out, shown.acctNum);
     return out;
 }
 
@@ -160,6 +156,11 @@ void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, c
     if (out.stage != engine::WriteStage::Changed)
         return;
     const QString acct = acctNum.trimmed();
+    if (out.rowGone && !out.inContact) {
+        out.accountGone = true;
+        out.description = AccountDeletedText(acct);
+        return;
+    }
     if (entry.rowRead.isNew()) {
         // Free when its box was checked: another writer added it since.
         out.description = u"Account number "_s + acct + u" is already in use by "_s +
@@ -185,8 +186,8 @@ void NameTheChangedField(engine::AccountSaved& out, const AccountEntry& entry, c
 
 } // namespace
 
-std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Database& db, const AccountEntry& entry,
-                                                                   const QDateTime& now)
+std::variant<Refusal, engine::AccountSave> AccountsController::SaveRequest(const AccountEntry& entry, int postYear,
+                                                                          const QDateTime& now)
 {
     // The boxes in the order the tabs show them: the first that holds no
     // value is the one named, and nothing is written.
@@ -202,23 +203,39 @@ std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Databa
     for (const AccountBox& b : entry.boxes)
         row[b.column] = *b.entered.value;
     row[CrvnBas::col::LNCUST::AcctNum] = row[CrvnBas::col::LNCUST::AcctNum].toString().trimmed().toUpper();
-    const QString acct = row[CrvnBas::col::LNCUST::AcctNum].toString();
     // The money as SaveMoney saves it: the engine takes `shown` and `typed`
     // from the rows.
-    const engine::AccountSave request{
+    return engine::AccountSave{
         .row = std::move(row),
         .contact = entry.contact,
         .rowRead = entry.rowRead,
         .contactRead = entry.contactRead,
-        .money = Correction(Account(), Account(), session_.CurrPostYr, now),
+        .money = RateTerms(postYear, now),
         .stampDay = now.date(),
+        .contactToo = entry.contactToo,
     };
+}
+
+void AccountsController::NameRefusal(engine::AccountSaved& out, const AccountEntry& entry, const QString& acctNum)
+{
+    NameTheChangedField(out, entry, acctNum);
+}
+
+std::variant<Refusal, engine::AccountSaved> AccountsController::Save(dao::Database& db, const AccountEntry& entry,
+                                                                   const QDateTime& now)
+{
+    std::variant<Refusal, engine::AccountSave> made = SaveRequest(entry, session_.CurrPostYr, now);
+    if (auto* refusal = std::get_if<Refusal>(&made))
+        return *refusal;
+    const engine::AccountSave& request = std::get<engine::AccountSave>(made);
+    const bool adding = entry.rowRead.isNew();
+    const QString acct = request.row[CrvnBas::col::LNCUST::AcctNum].toString();
 
     engine::AccountSaved out = engine::SaveAccount(db, request);
     NameTheChangedField(out, entry, acct);
     if (out.written && writable_ != nullptr)
         writable_->TakeWrite(db, out.account.acctNum.trimmed(), out);
-    if (out.stage == engine::WriteStage::Changed && writable_ != nullptr && !adding) {
+    if (out.stage == engine::WriteStage::Changed && writable_ != nullptr && !adding && !out.accountGone) {
         // The tabs show the account as it stands once the user cancels.
         try {
             writable_->LoadAccount(db, request.row[CrvnBas::col::LNCUST::AcctNum].toString());
@@ -240,7 +257,9 @@ engine::WriteOutcome AccountsController::Reactivate(dao::Database& db, const QSt
     posting.accrue = false;
     posting.stampDay = today;
     posting.note = engine::AccountNote{effective, QStringLiteral("Account reinstated to an ACTIVE status this date.")};
-    return engine::PostLink(db, posting);
+    engine::WriteOutcome out = engine::PostLink(db, posting);
+    SayIfAccountGone(db, out, acctNum);
+    return out;
 }
 
 EscrowShown AccountsController::Escrow(bool on) const
@@ -327,6 +346,11 @@ engine::AccountDeleted AccountsController::DeleteAccount(dao::Database& db, Acco
     engine::AccountDeleted result = engine::DeleteAccount(db, request);
     if (result.written)
         session.CurrPostYr = result.postYear;
+    if (SayIfAccountGone(db, result, entry.acctNum)) {
+        result.description =
+            AccountDeletedText(entry.acctNum, u"there is nothing left to delete"_s, ChooseAnotherLine());
+        return result;
+    }
     if (result.stage == engine::WriteStage::Changed) {
         result.description = u"The account "_s + entry.acctNum.trimmed() +
                              u" was changed by another user or program since you were asked to delete it: "_s +

@@ -74,6 +74,9 @@ struct AccountEntry
     QStringList contactBoxes;
     CrvnBas::AsRead<QVariantList> rowRead;
     CrvnBas::AsRead<QVariantList> contactRead;
+    // False for a save of the account row alone (the notes flag): the
+    // contact row is left as the file holds it, or without one.
+    bool contactToo = true;
 };
 
 // The account a deletion asks about, as the question shows it: its number;
@@ -165,12 +168,23 @@ public:
     // as SaveMoney posts it; the tables stamped with the day of `now`. A
     // field the user changed that another program changed too since the
     // tabs read it refuses the save (stage Changed), the answer's
-    // description naming the field and the account. Once written, the
+    // description naming the field and the account; so does an account
+    // deleted since (`accountGone`). Once written, the
     // session holds the account's rows as the file does, and the posting
     // year the write used; refused because another writer changed the
     // account, the session holds the account as it stands now.
     std::variant<Refusal, engine::AccountSaved> Save(dao::Database& db, const AccountEntry& entry,
                                                      const QDateTime& now);
+
+    // The engine's request of that save, for a write that takes it with
+    // more in one transaction (the inactivation): the refusal naming the
+    // first box that holds no value, or the request, its rate link in
+    // posting year `postYear` stamped `now`.
+    static std::variant<Refusal, engine::AccountSave> SaveRequest(const AccountEntry& entry, int postYear,
+                                                                  const QDateTime& now);
+    // A refusal of that request (stage Changed) worded as Save words it:
+    // the field both changed, or the account of `acctNum` deleted.
+    static void NameRefusal(engine::AccountSaved& out, const AccountEntry& entry, const QString& acctNum);
 
     // The reinstatement of the inactive account `acctNum` to active status
     // by its reinstatement link `link` dated `effective`: the link (no

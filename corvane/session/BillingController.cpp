@@ -210,8 +210,7 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
             return BelowZero(*e);
     }
     if (!session_.account)
-        return BillingRefusal{QString(), u"Data was not saved..."_s,
-                              u"The account of this Billing Info is no longer in the file: nothing was saved."_s};
+        return BillingRefusal{QString(), u"Data was not saved..."_s, AccountDeletedText(session_.CurAcctNum)};
 
     engine::BillingSave request{entry.asRead};
     BillingRow& b = request.row;
@@ -246,6 +245,8 @@ std::variant<BillingRefusal, engine::WriteOutcome> BillingController::Save(const
     engine::WriteOutcome out = engine::SaveBilling(db_, request);
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
+    if (SayIfAccountGone(db_, out, b.acctNum))
+        return BillingRefusal{QString(), u"Data was not saved..."_s, out.description};
     ReadAgainIfChanged(out, b.acctNum);
     if (entry.asRead.isNew() && out.stage == engine::WriteStage::Changed)
         return BillingRefusal{QString(), u"Data was not saved..."_s,
@@ -284,8 +285,7 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     if (const std::optional<BillingRefusal> refused = CheckBill(entry))
         return *refused;
     if (!session_.account)
-        return BillingRefusal{QString(), u"Data was not saved..."_s,
-                              u"The account of this bill is no longer in the file: nothing was saved."_s};
+        return BillingRefusal{QString(), u"Data was not saved..."_s, AccountDeletedText(session_.CurAcctNum)};
     engine::BillSave request{entry.asRead};
     Bill& b = request.bill;
     b.id = entry.asRead.isNew() ? 0 : entry.asRead.row().id;
@@ -303,6 +303,8 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
     engine::WriteOutcome out = engine::SaveBill(db_, request);
     if (out.written)
         session_.TakeWrite(db_, b.acctNum, out);
+    if (SayIfAccountGone(db_, out, b.acctNum))
+        return BillingRefusal{QString(), u"Data was not saved..."_s, out.description};
     ReadAgainIfChanged(out, b.acctNum);
     const QDate shown = entry.asRead.isNew() ? b.billDate : entry.asRead.row().billDate;
     return ChangedSince(out,
@@ -363,6 +365,8 @@ engine::WriteOutcome BillingController::DeleteBill(long long id, const QDate& to
     engine::WriteOutcome out = engine::DeleteBill(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    if (SayIfAccountGone(db_, out, request.acctNum, u"nothing was deleted"_s))
+        return out;
     if (out.stage == engine::WriteStage::Changed) {
         const QString bill = u"The Outstanding Bill of "_s + rt::Format(shown->billDate, u"mm/dd/yyyy") +
                              u" for acct. "_s + request.acctNum.trimmed();
@@ -400,6 +404,8 @@ engine::BillingDeleted BillingController::DeleteBilling(const BillingDeletionEnt
     engine::BillingDeleted out = engine::DeleteBilling(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    if (SayIfAccountGone(db_, out, request.acctNum, u"nothing was deleted"_s))
+        return out;
     if (out.stage == engine::WriteStage::Changed) {
         const QString date = rt::Format(out.failedDate, u"mm/dd/yyyy");
         QString what;

@@ -1,5 +1,10 @@
 #include "corvane/session/ChangedText.h"
 
+#include "corvane/engine/WriteService.h"
+#include "corvane/records/Tables.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Error.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace session {
@@ -42,6 +47,41 @@ QString RowChangedText(const QString& row)
            u" was changed by another user or program since it was shown, in a field you changed too: nothing was "
            u"saved."_s +
            AgainLine();
+}
+
+QString ChooseAnotherLine()
+{
+    return u"Choose another account in the list."_s;
+}
+
+QString AccountDeletedText(const QString& acctNum, const QString& outcome, const QString& onward)
+{
+    return u"The account "_s + acctNum.trimmed() + u" was deleted by another user or program since it was shown: "_s +
+           outcome + u"."_s + (onward.isEmpty() ? QString() : u"\n\n"_s + onward);
+}
+
+bool SayIfAccountGone(dao::Database& db, engine::WriteOutcome& out, const QString& acctNum, const QString& outcome)
+{
+    if (out.written)
+        return false;
+    if (out.stage != engine::WriteStage::Changed && out.error != int(dao::errNoCurrentRecord))
+        return false;
+    try {
+        // The file as it stands, not as a read left part way saw it.
+        if (db.TransactionDepth() == 0)
+            db.EndReads();
+        if (CrvnBas::tables::ReadAccount(db, acctNum.trimmed()))
+            return false;
+    } catch (const dao::Error&) {
+        return false; // unread: the write's own answer stands
+    }
+    out.stage = engine::WriteStage::Changed;
+    out.error = 0;
+    out.rowGone = true;
+    out.accountGone = true;
+    out.changedColumn = -1;
+    out.description = AccountDeletedText(acctNum, outcome);
+    return true;
 }
 
 } // namespace session

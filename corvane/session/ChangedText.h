@@ -4,6 +4,13 @@
 
 #include <QString>
 
+namespace dao {
+class Database;
+}
+namespace engine {
+struct WriteOutcome;
+}
+
 namespace session {
 
 // After each: the tab shows the row as it stands once the user cancels.
@@ -23,5 +30,25 @@ QString RowDeletedText(const QString& row);
 // field you changed too: nothing was saved." and the again line, where the
 // field has no caption to name.
 QString RowChangedText(const QString& row);
+
+// "The account <acct> was deleted by another user or program since it was
+// shown: <outcome>." and how to go on (`onward`; by default: the list shows
+// the accounts as they stand once the user cancels). `outcome` says what did
+// not happen ("nothing was saved", "nothing was deleted").
+// How to go on after an account deleted is told in view mode.
+QString ChooseAnotherLine();
+
+QString AccountDeletedText(const QString& acctNum, const QString& outcome = QStringLiteral("nothing was saved"),
+                           const QString& onward = QStringLiteral("Cancel to see the list of accounts as it stands "
+                                                                  "now."));
+
+// A write on account `acctNum` that did not stand (refused, or failing for
+// want of a current record) while the file no longer holds the account is
+// the refusal that names its deletion: `out` becomes that refusal (stage
+// Changed, `rowGone`, `accountGone`, the text of AccountDeletedText with
+// `outcome`) and the answer is true. Otherwise (the account there, or the
+// file unreadable) `out` is left as it is.
+bool SayIfAccountGone(dao::Database& db, engine::WriteOutcome& out, const QString& acctNum,
+                      const QString& outcome = QStringLiteral("nothing was saved"));
 
 } // namespace session

@@ -94,6 +94,8 @@ QString LinkCaption(int column)
 
 QString LinkChangedText(const engine::WriteOutcome& out, const QString& acctNum)
 {
+    if (out.accountGone)
+        return AccountDeletedText(acctNum);
     const QString link =
         u"the Transaction of "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u" for acct. "_s + acctNum.trimmed();
     if (out.rowGone)
@@ -141,7 +143,7 @@ std::variant<Refusal, engine::LinkSave> TransactionController::Prepare(const Pay
     const std::optional<CrvnBas::Account>& account =
         linkId ? session_.account : session_.ReadAccountAgain(db_);
     if (!account)
-        return Refusal{QString(), u"The account of this Transaction is no longer in the file: nothing was saved."_s};
+        return Refusal{QString(), AccountDeletedText(session_.CurAcctNum)};
 
     CrvnBas::Link link;
     link.tranDate = *entry.tranDate.value;
@@ -213,6 +215,8 @@ engine::WriteOutcome TransactionController::Save(engine::LinkSave request, const
     engine::WriteOutcome out = engine::SaveLink(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    if (SayIfAccountGone(db_, out, request.acctNum))
+        return out;
     SayChosenBillChanged(out, session_, db_, request.acctNum);
     if (out.stage == engine::WriteStage::Changed && !out.bill)
         out.description = LinkChangedText(out, request.acctNum);
@@ -227,6 +231,7 @@ engine::WriteOutcome TransactionController::Delete(const CrvnBas::Link& shown, c
         none.stage = engine::WriteStage::Read;
         none.error = int(dao::errNoCurrentRecord);
         none.description = dao::Error::Message(none.error);
+        SayIfAccountGone(db_, none, session_.CurAcctNum, u"nothing was deleted"_s);
         return none;
     }
     engine::LinkDeletion request{CrvnBas::AsRead<CrvnBas::Link>::Of(shown)};
@@ -238,6 +243,8 @@ engine::WriteOutcome TransactionController::Delete(const CrvnBas::Link& shown, c
     engine::WriteOutcome out = engine::DeleteLink(db_, request);
     if (out.written) {
         session_.TakeWrite(db_, request.acctNum, out);
+    } else if (SayIfAccountGone(db_, out, request.acctNum, u"nothing was deleted"_s)) {
+        return out;
     } else if (out.stage == engine::WriteStage::Changed) {
         // A deletion's refusal says what is left to delete, not what to type again.
         const QString link = u"The Transaction of "_s + rt::Format(out.failedDate, u"mm/dd/yyyy") + u" for acct. "_s +
@@ -275,6 +282,8 @@ engine::WriteOutcome TransactionController::Recalc(const engine::LinksRecalc& re
     engine::WriteOutcome out = engine::RecalcLinks(db_, request);
     if (out.written)
         session_.TakeWrite(db_, request.acctNum, out);
+    else if (SayIfAccountGone(db_, out, request.acctNum))
+        return out;
     else if (out.stage == engine::WriteStage::Changed)
         out.description = LinkChangedText(out, request.acctNum);
     return out;

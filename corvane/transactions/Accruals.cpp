@@ -1,13 +1,16 @@
 #include "corvane/transactions/Accruals.h"
 
 #include "corvane/session/AccountSession.h"
+#include "corvane/session/ChangedText.h"
 
 #include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/records/Tables.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/engine/AccountSave.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
 
@@ -83,12 +86,17 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
 {
     TraceGuard trace("Corvane!Sub UpdtAccruals", which, effectiveDate, error);
     const std::optional<Account>& held = shown.account;
-    const QString acct = (held ? held->acctNum : shown.CurAcctNum).trimmed();
+    // The account the edits were read for, whatever the session holds now.
+    const QString acct = (edits && !edits->entry.rowRead.isNew()
+                              ? edits->entry.rowRead.row().value(C::AcctNum).toString()
+                              : held ? held->acctNum : shown.CurAcctNum)
+                             .trimmed();
     // The messages name the account as the user last saw it.
     const QString name = (edits ? edits->cust.Working()[C::AcctName].toString()
                                 : held ? held->acctName : shown.CurAcctName)
                              .trimmed();
     const QVariantList custBefore = edits ? edits->cust.Working() : QVariantList();
+    const QVariantList contactBefore = edits ? edits->contact.Working() : QVariantList();
     const int postYear = shown.CurrPostYr;
     const QVariant bookmark = Book().CustBookmark;
 
@@ -98,8 +106,10 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
     std::optional<dao::Transaction> tx;
     const auto undo = [&] {
         tx.reset();
-        if (edits)
+        if (edits) {
             edits->cust.Working() = custBefore;
+            edits->contact.Working() = contactBefore;
+        }
         shown.CurrPostYr = postYear;
         Book().CustBookmark = bookmark;
     };
@@ -112,33 +122,62 @@ bool UpdtAccruals(session::AccountSession& shown, const QString& which, const QS
     dao::Database* db = MainWindowData().db;
     if (!db || !db->IsOpen())
         return refused(dao::errNoCurrentRecord, kTranFailed);
+    // A write refused beside another writer: said in the save's words,
+    // nothing written; the session then holds the account as it stands
+    // (an account deleted is left to the list: Cancel shows it).
+    const auto refusedBeside = [&](const QString& text, bool gone) {
+        undo();
+        error = kRefusedBesideAnother;
+        forms::MsgBox(text, forms::vbExclamation, QStringLiteral("Data was not saved..."));
+        if (!gone) {
+            try {
+                shown.LoadAccount(*db, acct);
+            } catch (const dao::Error& e) {
+                TraceCaught(QStringLiteral("UpdtAccruals"), e);
+            }
+        }
+        return false;
+    };
     // The link starts from the account as the file holds it (its rate,
     // floating terms and state), not from entries the tabs hold unsaved; the
     // posting reads it again inside the transaction.
     std::optional<Account> account;
     try {
-        account = shown.ReadAccountAgain(*db);
+        if (db->TransactionDepth() == 0)
+            db->EndReads();
+        account = tables::ReadAccount(*db, acct);
     } catch (const dao::Error& e) {
         return refused(int(e.Number()), kTranFailed);
     }
     if (!account)
-        return refused(dao::errNoCurrentRecord, kTranFailed);
+        return refusedBeside(session::AccountDeletedText(acct), true);
     try {
         tx.emplace(*db);
     } catch (const dao::Error& e) {
         return refused(int(e.Number()), kTranFailed);
     }
     if (edits) {
-        // The other columns and the contact as the account's Save writes
-        // them; the money is the posting's.
-        int action = saveEdit;
-        int err = 0;
-        if (!SaveCustRec(edits->cust, edits->contact, action, false, err))
-            return refused(err, kCustFailed);
-        const engine::WriteOutcome named = engine::NameBilling(
-            *db, {acct, edits->cust.Working()[C::AcctName].toString(), shown.CurrPostYr, rt::Today()});
-        if (!named.written)
-            return refused(named.error, kCustFailed);
+        // The account's edits as its Save writes them, over the rows as the
+        // tabs read them; its money and active status are the posting's (the
+        // accrual runs at the rate the file holds), as read.
+        session::AccountEntry entry = edits->entry;
+        for (session::AccountBox& b : entry.boxes)
+            if (IsAccountMoneyColumn(b.column) && !entry.rowRead.isNew())
+                b.entered.value = entry.rowRead.row().value(b.column);
+        auto made = session::AccountsController::SaveRequest(entry, shown.CurrPostYr, rt::Now());
+        if (const auto* notAccepted = std::get_if<session::Refusal>(&made))
+            return refusedBeside(notAccepted->message, false);
+        engine::AccountSaved saved = engine::SaveAccount(*db, std::get<engine::AccountSave>(made));
+        if (!saved.written && saved.stage == engine::WriteStage::Changed) {
+            session::AccountsController::NameRefusal(saved, entry, acct);
+            return refusedBeside(saved.description, saved.accountGone);
+        }
+        if (!saved.written)
+            return refused(saved.error, kCustFailed);
+        // The drafts take the entries as written.
+        for (const session::AccountBox& b : entry.boxes)
+            edits->cust.Working()[b.column] = *b.entered.value;
+        edits->contact.Working() = entry.contact;
     }
     const engine::WriteOutcome out = PostAccrual(*db, *account, which, tranDate, shown.CurrPostYr, false);
     if (!out.written) {

@@ -5,6 +5,7 @@
 // account.
 
 #include "corvane/engine/WriteService.h"
+#include "corvane/session/AccountsController.h"
 
 #include <QDate>
 #include <QString>
@@ -21,13 +22,20 @@ namespace CrvnBas {
 struct CustDraft;
 struct ContactDraft;
 
-// The account tab's drafts of the account it edits, handed to a write that
-// takes the edits in progress with it.
+// The account tabs' entry of the account they edit, over the rows as they
+// read them, handed to a write that takes the edits in progress with it; and
+// their drafts, which take the account as written.
 struct AccountEdits
 {
+    session::AccountEntry entry;
     CustDraft& cust;
     ContactDraft& contact;
 };
+
+// UpdtAccruals' `error` when the account's edits were refused beside another
+// writer (a field both changed, or the account deleted since): said, and
+// nothing written.
+inline constexpr int kRefusedBesideAnother = -32767;
 
 // The kinds of accrual-only transaction.
 inline const QString kAccrEOD = QStringLiteral("(EOD)");
@@ -43,11 +51,17 @@ inline const QString kAccrInactive = QStringLiteral("INACTIVE");
 // With "INACTIVE" the same write marks the account inactive, adds the note
 // that records it with the account's notes flag, and stamps the tables; a
 // note the file refuses is left out with its flag (traced), the rest stands.
-// With `edits` the account's edits the account tab gathered into its drafts
-// (an account edited when it is placed inactive) are written first in the
-// same transaction, as the account's Save writes them (SaveCustRec: every
-// column but the money, which the posting writes); the drafts then take the
-// account as written and stand saved.
+// With `edits` the account's edits the account tabs hold (an account edited
+// when it is placed inactive) are written first in the same transaction, as
+// the account's Save writes them (AccountsController::SaveRequest, then
+// engine::SaveAccount): each value the user changed over the rows as the file
+// holds them; a value another writer changed too, or the account deleted
+// since, refuses the whole write naming it (`error` kRefusedBesideAnother,
+// the session then holds the account as it stands). The money and the
+// active status are the posting's: the accrual runs at the rate the file
+// holds, and money typed in the tabs is not written. The drafts then take the account as written and stand saved.
+// An account the file no longer holds is that refusal too, with or without
+// edits.
 //
 // The accrual uses the account's IntBasis and the year's days of that basis.
 // Each failure is reported in its own message; then nothing is written, the

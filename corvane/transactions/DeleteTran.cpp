@@ -7,6 +7,7 @@
 #include "corvane/transactions/TranTabHost.h"
 #include "corvane/session/AccountSession.h"
 
+#include "corvane/app/Start.h"
 #include "corvane/app/Trace.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/dialogs/TabStrip.h"
@@ -123,6 +124,13 @@ void TranTabs::cmdDelTran_Click()
         case WriteStage::Changed:
             // The link the user confirmed is not the link the file holds now.
             forms::MsgBox(out.description, forms::vbExclamation, u"Data was not saved..."_s);
+            if (out.rowGone) {
+                // Gone (or its account): nothing is left to edit here, and no
+                // other link is put into edit mode in its place; the tab shows
+                // the chain as it stands.
+                ShowChainAfterRefusal();
+                return;
+            }
             ShowLinkAsItStands(linkId);
             return restore();
         case WriteStage::Accrual:
@@ -162,6 +170,22 @@ void TranTabs::cmdDelTran_Click()
     }
     host_.SetPopulating(wasPopulating);
     FinishTranDelete(out.saved >= 0);
+    host_.HideWait();
+}
+
+void TranTabs::ShowChainAfterRefusal()
+{
+    dao::Recordset& rs = dcTran->GetRecordset();
+    const bool wasPopulating = host_.Populating();
+    host_.SetPopulating(true);
+    try {
+        rs.Requery();
+    } catch (const dao::Error& e) {
+        CrvnBas::TraceCaught(QStringLiteral("ShowChainAfterRefusal"), e);
+    }
+    host_.TranBookmark().clear();
+    host_.SetPopulating(wasPopulating);
+    FinishTranDelete(false);
     host_.HideWait();
 }
 

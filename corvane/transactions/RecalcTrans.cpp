@@ -171,9 +171,10 @@ void TranTabs::RecalcTrans(double newSpread, int& error)
         }
         if (out.stage == WriteStage::Changed) {
             forms::MsgBox(session::LinkChangedText(out, acct), forms::vbExclamation, u"Data was not saved..."_s);
-            if (out.rowGone)
+            // The account gone, the entries stay: Cancel shows the list as it stands.
+            if (out.rowGone && !out.accountGone)
                 KeepEntriesOverGoneLink();
-            else
+            else if (!out.rowGone)
                 ShowLinkAsItStands(linkId);
             error = -1;
             return;

@@ -48,6 +48,17 @@ namespace T = CrvnBas::col::LNTRAN;
 
 namespace {
 
+// Why a new link was saved with another accrual than the tab showed: it was
+// chained after a link another program posted while it was typed.
+QString NewLinkMovedText(const Link& written, const QString& shown, const QString& acctNum)
+{
+    return u"Another user or program posted a Transaction to acct. "_s + acctNum.trimmed() +
+           u" while this one was being entered, so it was saved after that one: its interest accrued is "_s +
+           rt::Format(written.intAccr.Value(), u"Standard") + u" ("_s + QString::number(written.daysAccr) +
+           u" days from "_s + rt::Format(written.lastUpdt, u"mm/dd/yyyy") + u"), not the "_s + shown +
+           u" the screen showed, and the account's figures follow from it."_s;
+}
+
 bool Empty(const QVariant& v)
 {
     return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
@@ -393,6 +404,10 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
     QString note;
     if (action == saveAdd && !PostToBills(request, entry, note, result))
         return;
+    // The accrual the tab shows, worked out from the latest link it read
+    // (the new link's predecessor state as the tab holds it).
+    const QString shownAccrual = lblTran(T::IntAccr)->text().trimmed();
+    const Link chainedFrom = Link::FromRow(draft_.Working());
 
     // The posting, its table stamps and a first posting year are one write of
     // the service: a failure leaves the file as it was.
@@ -420,11 +435,13 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         if (out.stage == WriteStage::Changed) {
             // Said by the controller: a chosen bill that changed, else the link or its chain.
             ShowNotWritten(out);
-            if (!out.bill && out.rowGone)
+            // The account gone, the entries stay: Cancel shows the list as it stands.
+            if (out.accountGone) {
+            } else if (!out.bill && out.rowGone) {
                 KeepEntriesOverGoneLink();
-            else if (!out.bill)
+            } else if (!out.bill) {
                 ShowLinkAsItStands(request.link.id);
-            else {
+            } else {
                 // The bills are chosen again from the first paid box on, the
                 // payment buttons beside it as its focus-in shows them: a box
                 // that had the focus already does not get that event again.
@@ -499,6 +516,18 @@ void TranTabs::Cal(int action, LinkSave request, const session::PaymentEntry& en
         RequeryOn(dcBillInfo, billingRow);
     }
     host_.SetPopulating(wasPopulating);
+    if (action == saveAdd && out.saved >= 0) {
+        // A new link is chained after every link the file holds when it is
+        // written: after one another program posted meanwhile, its accrual
+        // is not the one the tab showed, and the user is told why.
+        const Link& written = out.links[size_t(out.saved)];
+        const bool rechained = written.lastUpdt != chainedFrom.lastUpdt || written.oldPrin != chainedFrom.oldPrin ||
+                               written.unpdInt != chainedFrom.unpdInt;
+        const QString accrued = rt::Format(written.intAccr.Value(), u"Standard");
+        if (rechained && !shownAccrual.isEmpty() && accrued != shownAccrual)
+            forms::MsgBox(NewLinkMovedText(written, shownAccrual, request.acctNum), forms::vbInformation,
+                          u"Please note..."_s);
+    }
     if (!note.isEmpty())
         forms::MsgBox(note, forms::vbInformation, u"MESSAGE"_s);
 }

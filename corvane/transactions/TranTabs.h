@@ -190,6 +190,9 @@ public:
     // The tabs after a deletion: view mode on the successor (or the last
     // link, or no link), the captions, buttons and menus.
     void FinishTranDelete(bool successor);
+    // After a deletion refused because its link (or its account) is gone:
+    // view mode on the chain as the file holds it, its latest link shown.
+    void ShowChainAfterRefusal();
     // The bill half of Cal for a new transaction, asked before anything is
     // written: how `request` pays the bills and `note`, what to say once the
     // posting stands. False when the bills cannot be read (said; result -3).

@@ -8,6 +8,7 @@
 #include "corvane/engine/BillAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
+#include "corvane/records/RecordWriters.h"
 #include "corvane/records/Tables.h"
 #include "corvane/session/AccountSession.h"
 #include "corvane/session/AccountsController.h"
@@ -30,7 +31,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 #include <memory>
 #include <variant>
 
@@ -98,6 +103,28 @@ Result Of(const RateStep& step)
         return {Result::LeftAlone, QString()};
     ADD_FAILURE() << "rate step failed: " << step.errorText.toStdString();
     return {Result::Refused, step.errorText};
+}
+
+class SecondWriterTest;
+
+using Write = std::function<Result()>;
+// One kind of write beside one change by the other Corvane; its name names both.
+struct Case {
+    const char* name;
+    std::function<void(dao::Database&)> prepare;
+    std::function<Write(SecondWriterTest&)> read;
+    std::function<void(SecondWriterTest&)> other;
+    Result::Kind kind;
+    const char* said; // part of the refusal's text, when the controller words one
+    std::function<void(SecondWriterTest&)> check;
+    // The chain replays by accrual alone: not across an inactive spell,
+    // which accrues nothing.
+    bool replays = true;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class SecondWriterTest : public ::testing::Test
@@ -226,6 +253,9 @@ public:
     std::unique_ptr<AccountSession> session_;
 
     AccountSession& Session() { return *session_; }
+
+    // Every case of the table below.
+    static std::vector<Case> AllCases();
 };
 
 // The detail tab's entry of `link` as its boxes hold it, over the link as
@@ -255,6 +285,8 @@ Result SaveEntry(AccountSession& session, dao::Database& db, const PaymentEntry&
 {
     TransactionController transactions(session, db);
     auto prepared = transactions.Prepare(entry, QDateTime(today, QTime(11, 0)));
+    if (const auto* refusal = std::get_if<Refusal>(&prepared))
+        return {Result::Refused, refusal->message};
     auto& request = std::get<engine::LinkSave>(prepared);
     request.asLatest = asLatest;
     BillSettings settings;
@@ -327,21 +359,8 @@ RenewalEntry Renewing(const QDate& effective, const BillingRow& read)
 //   9,600.00, the 06/12 bill paid and deleted, dues 0.00.
 //   An inactivation of 06/30 after it accrues 15 days on 9,600.00: 36.00.
 //   A flat late fee of 15.00 on the 06/12 bill, dated 06/22 (10 days' grace).
-TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
+std::vector<Case> SecondWriterTest::AllCases()
 {
-    using Write = std::function<Result()>;
-    struct Case {
-        const char* name;
-        std::function<void(dao::Database&)> prepare;
-        std::function<Write(SecondWriterTest&)> read;
-        std::function<void(SecondWriterTest&)> other;
-        Result::Kind kind;
-        const char* said; // part of the refusal's text, when the controller words one
-        std::function<void(SecondWriterTest&)> check;
-        // The chain replays by accrual alone: not across an inactive spell,
-        // which accrues nothing.
-        bool replays = true;
-    };
     const auto floating = [](dao::Database& db) {
         db.Execute("UPDATE LNCUST SET Floating = 1, RateIndx = 1.5");
     };
@@ -754,7 +773,49 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         return held;
     };
 
-    const Case cases[] = {
+    // The other Corvane deletes W1 with every row it has.
+    const auto deletesAccount = [](SecondWriterTest& t) {
+        for (const char* table : {"LNTRAN", "BILLSOUT", "BILLING", "CONTACT", "Notes", "LNCUST"})
+            t.other_.Execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) + QStringLiteral(" WHERE AcctNum = ?"),
+                             {kAcct});
+    };
+    const char* const accountDeleted =
+        "The account W1 was deleted by another user or program since it was shown: nothing was saved.";
+    const char* const accountDeletedNotDeleted =
+        "The account W1 was deleted by another user or program since it was shown: nothing was deleted.";
+    // The inactivation of W1 on 06/30 as the account tabs hand it over while
+    // edited, `typed` over the rows as they read them, written as the window
+    // writes it (UpdtAccruals on the window's book). A refusal is the message
+    // "Data was not saved..." with `refusal` in it.
+    const auto inactivationWithEdits = [](std::function<void(AccountEntry&)> typed, const char* refusal) {
+        return [=](SecondWriterTest& t) -> Write {
+            const AccountEntry entry = TabEntry(t.db_, typed);
+            return [&t, entry, refusal] {
+                CustDraft cust;
+                ContactDraft contact;
+                const AccountEdits edits{entry, cust, contact};
+                MainWindowData().db = &t.db_;
+                testing_support::ModalScript script;
+                if (refusal)
+                    script.MsgBox(QStringLiteral("Data was not saved..."),
+                                  testing_support::Contains(QString::fromLatin1(refusal)), forms::vbOK);
+                int error = 0;
+                const bool done =
+                    UpdtAccruals(t.Session(), kAccrInactive, QStringLiteral("06/30/2007"), error, &edits);
+                script.Verify();
+                MainWindowData().db = nullptr;
+                if (done)
+                    return Result{Result::Written, QString()};
+                EXPECT_EQ(error, kRefusedBesideAnother);
+                return Result{Result::Refused, script.asked().empty() ? QString() : script.asked().back().text};
+            };
+        };
+    };
+    const auto officer = [](const char* value) {
+        return [=](AccountEntry& e) { Type(e, col::LNCUST::Officer, QString::fromLatin1(value)); };
+    };
+
+    return {
         {"account tab save, a posting since", nullptr,
          [](SecondWriterTest& t) -> Write {
              const Account shown = *t.Session().account;
@@ -1076,9 +1137,16 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
         {"link deletion, the same link changed since", paid, linkDeletion,
          edits([](Link& l) { l.prinPymt = C(300); }), Result::Refused,
          "were changed by another user or program since it was shown: nothing was deleted.", nullptr},
-        {"link deletion, another column changed since", paid, linkDeletion,
-         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Written, nullptr,
-         [](SecondWriterTest& t) { EXPECT_TRUE(tables::ReadChain(t.db_, kAcct).empty()); }},
+        // The deletion would drop the other Corvane's new description with
+        // the link: refused, as a changed link is.
+        {"link deletion, its description changed since", paid, linkDeletion,
+         edits([](Link& l) { l.tranDescr = QStringLiteral("THEIRS"); }), Result::Refused,
+         "The Transaction of 06/15/2007 for acct. W1, or the Transactions after it, were changed by another user or "
+         "program since it was shown: nothing was deleted.",
+         [](SecondWriterTest& t) {
+             ASSERT_EQ(tables::ReadChain(t.db_, kAcct).size(), 1u);
+             EXPECT_EQ(tables::ReadChain(t.db_, kAcct).front().tranDescr, QStringLiteral("THEIRS"));
+         }},
         {"link deletion, the link deleted since", paid, linkDeletion, deletesLink, Result::Refused,
          "The Transaction of 06/15/2007 for acct. W1 was deleted by another user or program since it was shown: "
          "there is nothing left to delete.",
@@ -1423,26 +1491,110 @@ TEST_F(SecondWriterTest, EachWriteWorksFromTheRowsAsTheyStandOrRefuses)
          [=](SecondWriterTest& t) { EXPECT_TRUE(billsHeld(t).isEmpty()); }},
         {"paid bills' deletion, an owing bill added since", billPaid, paidBillsDeletion, addBill, Result::Written,
          nullptr, [=](SecondWriterTest& t) { EXPECT_EQ(billsHeld(t), QStringList{"07/12 20.00"}); }},
+        // ---- Inactivation from the account tabs, their Officer typed "MINE" ----
+        {"inactivation with edits, the same field changed since", nullptr,
+         inactivationWithEdits(officer("MINE"), "\"Servicing Officer\" of account W1"),
+         sql("UPDATE LNCUST SET Officer = 'THEIRS'"), Result::Refused, "and you changed it too: nothing was saved",
+         [](SecondWriterTest& t) {
+             EXPECT_TRUE(Stored(t.db_).activeAC);
+             EXPECT_EQ(tables::ReadAccountRow(t.db_, kAcct)->value(col::LNCUST::Officer).toString(),
+                       QStringLiteral("THEIRS"));
+         }},
+        {"inactivation with edits, another field changed since", nullptr,
+         inactivationWithEdits(officer("MINE"), nullptr),
+         [](SecondWriterTest& t) {
+             t.other_.Execute("UPDATE LNCUST SET Comment = 'THEIRS', Maker2 = 'THEIRS TOO' WHERE AcctNum = 'W1'");
+             t.other_.Execute("INSERT INTO CONTACT (AcctNum, Addr1, Addr2, CityStZip, TaxID, EMail, Phone1, Phone2) "
+                              "VALUES ('W1', '', '', '', '', 'theirs@example.com', '', '')");
+         },
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             const QVariantList row = *tables::ReadAccountRow(t.db_, kAcct);
+             EXPECT_FALSE(row[col::LNCUST::ActiveAC].toBool());
+             EXPECT_EQ(row[col::LNCUST::Officer].toString(), QStringLiteral("MINE"));
+             EXPECT_EQ(row[col::LNCUST::Comment].toString(), QStringLiteral("THEIRS"));
+             EXPECT_EQ(row[col::LNCUST::Maker2].toString(), QStringLiteral("THEIRS TOO"));
+             EXPECT_EQ(tables::ReadContactRow(t.db_, kAcct)->value(col::CONTACT::EMail).toString(),
+                       QStringLiteral("theirs@example.com"));
+             EXPECT_EQ(tables::ReadChain(t.db_, kAcct).back().tranDescr,
+                       QStringLiteral("* PLACED IN INACTIVE STATUS *"));
+         },
+         false},
+        {"inactivation with edits, a posting since", nullptr, inactivationWithEdits(officer("MINE"), nullptr), payBill,
+         Result::Written, nullptr,
+         [](SecondWriterTest& t) {
+             // The inactivation's accrual follows the other Corvane's payment.
+             EXPECT_EQ(Stored(t.db_).currBal, C(9600));
+             EXPECT_EQ(Stored(t.db_).unpdInt, C(9.90 + 36.00));
+             EXPECT_FALSE(Stored(t.db_).activeAC);
+         },
+         false},
+        // ---- The account deleted by the other Corvane, beside each write ----
+        {"inactivation with edits, the account deleted since", nullptr,
+         inactivationWithEdits(officer("MINE"), accountDeleted), deletesAccount, Result::Refused, accountDeleted,
+         nullptr},
+        {"reinstatement, the account deleted since", inactive, reinstatement, deletesAccount, Result::Refused,
+         accountDeleted, nullptr, false},
+        {"account tab save, the account deleted since", nullptr, saveAccount(officer("MINE")), deletesAccount,
+         Result::Refused, accountDeleted, nullptr},
+        {"new link, the account deleted since", nullptr, newLink, deletesAccount, Result::Refused, accountDeleted,
+         nullptr},
+        {"link edit, the account deleted since", paid, linkEdit, deletesAccount, Result::Refused, accountDeleted,
+         nullptr},
+        {"recalculation, the account deleted since", paid, recalculation, deletesAccount, Result::Refused,
+         accountDeleted, nullptr},
+        {"link deletion, the account deleted since", paid, linkDeletion, deletesAccount, Result::Refused,
+         accountDeletedNotDeleted, nullptr},
+        {"billing tab save, the account deleted since", nullptr, billingTab, deletesAccount, Result::Refused,
+         accountDeleted, nullptr},
+        {"bills tab save, the account deleted since", nullptr, billsTab, deletesAccount, Result::Refused,
+         accountDeleted, nullptr},
+        {"bill deletion, the account deleted since", nullptr, billDeletion, deletesAccount, Result::Refused,
+         accountDeletedNotDeleted, nullptr},
+        {"billing deletion, the account deleted since", nullptr, billingDeletion, deletesAccount, Result::Refused,
+         accountDeletedNotDeleted, nullptr},
+        {"account deletion, the account deleted since", nullptr, deleteAccount, deletesAccount, Result::Refused,
+         "The account W1 was deleted by another user or program since it was shown: there is nothing left to delete.",
+         nullptr},
+        {"bill post, the account deleted since", nullptr, billPost, deletesAccount, Result::Refused, accountDeleted,
+         nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NewBook(c.prepare);
-        const Write write = c.read(*this);
-        c.other(*this);
-        const QStringList before = Rows();
-        const Result result = write();
-        EXPECT_EQ(result.kind, c.kind) << result.said.toStdString();
-        if (c.said) {
-            EXPECT_TRUE(result.said.contains(QString::fromLatin1(c.said))) << result.said.toStdString();
-        }
-        if (result.kind != Result::Written) {
-            EXPECT_EQ(Rows().join(u'\n').toStdString(), before.join(u'\n').toStdString());
-        }
-        if (c.check)
-            c.check(*this);
-        if (c.replays)
-            ExpectReplays();
-    }
 }
+
+class SecondWriterCase : public SecondWriterTest, public ::testing::WithParamInterface<Case>
+{
+};
+
+TEST_P(SecondWriterCase, WorksFromTheRowsAsTheyStandOrRefuses)
+{
+    const Case& c = GetParam();
+    NewBook(c.prepare);
+    const Write write = c.read(*this);
+    c.other(*this);
+    const QStringList before = Rows();
+    const Result result = write();
+    EXPECT_EQ(result.kind, c.kind) << result.said.toStdString();
+    if (c.said) {
+        EXPECT_TRUE(result.said.contains(QString::fromLatin1(c.said))) << result.said.toStdString();
+    }
+    if (result.kind != Result::Written) {
+        EXPECT_EQ(Rows().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    }
+    if (c.check)
+        c.check(*this);
+    if (c.replays)
+        ExpectReplays();
+}
+
+// Each case by its own name: which write, beside which change.
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, SecondWriterCase, ::testing::ValuesIn(SecondWriterTest::AllCases()), CaseName);
 
 } // namespace

@@ -784,6 +784,220 @@ TEST_F(LifecycleTest, DeletionRefusesWhatChangedWhileItWasAsked)
     }
 }
 
+// ---- Beside another writer ------------------------------------------------------
+
+// Deletes A100 with every row it has, as another program would.
+const char* const kDeleteA100 =
+    "DELETE FROM LNTRAN WHERE trim(AcctNum) = 'A100'; DELETE FROM BILLSOUT WHERE trim(AcctNum) = 'A100';"
+    "DELETE FROM BILLING WHERE trim(AcctNum) = 'A100'; DELETE FROM CONTACT WHERE trim(AcctNum) = 'A100';"
+    "DELETE FROM Notes WHERE trim(AcctNum) = 'A100'; DELETE FROM LNCUST WHERE trim(AcctNum) = 'A100';";
+
+QString DeletedA100(const QString& outcome = "nothing was saved")
+{
+    return "The account A100 was deleted by another user or program since it was shown: " + outcome + ".";
+}
+
+// The inactivation of A100 with its Officer typed over, while the warning is
+// up another program writes: the edits go as the account's Save writes them,
+// over the rows as the tabs read them. Other fields (and the contact) keep
+// the other's values; the Officer changed there too refuses naming it; the
+// account deleted refuses naming the deletion. A refusal writes nothing and
+// keeps the edit open, the box ticked again.
+TEST_F(LifecycleTest, InactivationBesideAnotherWriterMergesOrRefuses)
+{
+    const struct
+    {
+        const char* name;
+        const char* sql; // the other program's write while the warning is up
+        const char* refusal;
+    } cases[] = {
+        {"other fields and the contact changed",
+         "UPDATE LNCUST SET Maker2 = 'THEIRS', Comment = 'THEIRS TOO' WHERE AcctNum = 'A100';"
+         "UPDATE CONTACT SET EMail = 'theirs@example.com' WHERE AcctNum = 'A100';",
+         nullptr},
+        {"the same field changed", "UPDATE LNCUST SET Officer = 'THEIRS' WHERE AcctNum = 'A100';",
+         "The field \"Servicing Officer\" of account A100 was changed by another user or program since it was "
+         "shown, and you changed it too: nothing was saved."},
+        {"the account deleted", kDeleteA100,
+         "The account A100 was deleted by another user or program since it was shown: nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeFullBook();
+        Open(path);
+        SelectRow(0);
+        W().Modes().cmdEditSave_Click(0);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        W().AccountTab().txtCust(C::Officer)->selectAll();
+        W().vsIndexTab1->setCurrentIndex(accounts::TabInfo);
+        W().CurTab = accounts::TabInfo;
+        testing_support::TypeInto(W().AccountTab().txtCust(C::Officer), "RKT");
+        {
+            ModalScript script;
+            script.MsgBox("WARNING!", Exact(kInactivateWarning), forms::vbYes)
+                .InputBox("Place account in an INACTIVE status", Exact(InactivatePrompt("02/01/2026")), "3/1/26");
+            if (c.refusal)
+                script.MsgBox("Data was not saved...", Contains(QString::fromLatin1(c.refusal)), forms::vbOK);
+            else
+                script.MsgBox("Account is now Inactive!", Contains("Interest has been accrued through"), forms::vbOK);
+            WriteWhileAsked other([&] { RawSql(path, QString::fromLatin1(c.sql)); });
+            W().vsIndexTab1->setCurrentIndex(accounts::TabStatus);
+            W().CurTab = accounts::TabStatus;
+            testing_support::Click(W().AccountTab().chkAcctActive);
+            script.Verify();
+            if (c.refusal) {
+                EXPECT_EQ(script.asked().back().style & 0x70, int(forms::vbExclamation));
+            }
+        }
+        if (c.refusal) {
+            // Nothing written, the edit open with the entries, the box ticked again.
+            EXPECT_EQ(Mode(), RecModeEdit);
+            EXPECT_TRUE(W().AccountTab().chkAcctActive->isChecked());
+            EXPECT_EQ(Text(C::Officer), "RKT");
+            EXPECT_EQ(RowsOf("LNTRAN", "A100"), QString(c.sql).startsWith("DELETE") ? 0 : 3);
+            if (!QString(c.sql).startsWith("DELETE")) {
+                EXPECT_EQ(Stored("A100", "Officer").toString(), "THEIRS");
+                EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 1);
+            }
+            Book().EditChanged = false;
+            W().Modes().cmdNewCan_Click(0);
+            EXPECT_EQ(Mode(), RecModeView);
+        } else {
+            EXPECT_EQ(Mode(), RecModeView);
+            EXPECT_EQ(Stored("A100", "ActiveAC").toInt(), 0);
+            EXPECT_EQ(Stored("A100", "Officer").toString(), "RKT");
+            EXPECT_EQ(Stored("A100", "Maker2").toString(), "THEIRS");
+            EXPECT_EQ(Stored("A100", "Comment").toString(), "THEIRS TOO");
+            EXPECT_EQ(Cell("SELECT EMail FROM CONTACT WHERE trim(AcctNum) = 'A100'").toString(),
+                      "theirs@example.com");
+            EXPECT_EQ(RowsOf("LNTRAN", "A100"), 4);
+        }
+        Stop();
+    }
+}
+
+// B200 (inactive) is deleted by another program while the reactivation's
+// question is up: Yes is told so, no date is asked for it or any other
+// account, and nothing is written.
+TEST_F(LifecycleTest, ReactivationOfAnAccountDeletedMeanwhileIsRefusedNamingTheDeletion)
+{
+    const QString path = MakeFullBook();
+    Open(path);
+    SelectRow(1);
+    ASSERT_EQ(W().Session().CurAcctNum, "B200");
+    const auto others = Counts("C300");
+    {
+        ModalScript script;
+        script.MsgBox("Not an 'Active' Account...", Exact(kReactivateQuestion), forms::vbYes)
+            .MsgBox("Data was not saved...",
+                    Contains("The account B200 was deleted by another user or program since it was shown: nothing "
+                             "was saved."),
+                    forms::vbOK);
+        WriteWhileAsked other([&] {
+            RawSql(path, "DELETE FROM LNTRAN WHERE AcctNum = 'B200'; DELETE FROM BILLSOUT WHERE AcctNum = 'B200';"
+                         "DELETE FROM BILLING WHERE AcctNum = 'B200'; DELETE FROM Notes WHERE AcctNum = 'B200';"
+                         "DELETE FROM CONTACT WHERE AcctNum = 'B200'; DELETE FROM LNCUST WHERE AcctNum = 'B200';");
+        });
+        W().Modes().cmdEditSave_Click(0);
+        script.Verify();
+        EXPECT_EQ(script.asked().back().style & 0x70, int(forms::vbExclamation));
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Counts("B200"), (std::map<QString, long>{{"BILLHIST", 1}, {"BILLING", 0}, {"BILLPRTD", 1},
+                                                        {"BILLSOUT", 0}, {"CONTACT", 0}, {"LNCUST", 0},
+                                                        {"LNTRAN", 0}, {"Notes", 0}}));
+    EXPECT_EQ(Counts("C300"), others);
+    EXPECT_EQ(Stored("C300", "ActiveAC").toInt(), 1);
+}
+
+// Edit on an account another program deleted says so, and opens nothing.
+TEST_F(LifecycleTest, EditOnAnAccountGoneSaysSo)
+{
+    const QString path = MakeFullBook();
+    Open(path);
+    SelectRow(0);
+    RawSql(path, kDeleteA100);
+    {
+        ModalScript script;
+        script.MsgBox("Unable to enter Edit mode", Contains(DeletedA100("it cannot be edited")), forms::vbOK);
+        W().Modes().cmdEditSave_Click(0);
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+}
+
+// Each tab's Save with the whole account deleted by another program while
+// it was edited: a refusal naming the deletion (the exclamation icon, no
+// error number), nothing written, the edit open.
+TEST_F(LifecycleTest, EachTabsSaveOfAnAccountDeletedMeanwhileIsRefusedNamingIt)
+{
+    const struct
+    {
+        const char* name;
+        int tab;
+        const char* setup; // run on the book before it is opened
+        std::function<void(Corvane&)> type;
+        std::function<void(ModalScript&)> asks; // before the refusal
+    } cases[] = {
+        {"Account Info", accounts::TabInfo, "",
+         [](Corvane& w) {
+             w.AccountTab().txtCust(C::Officer)->selectAll();
+             testing_support::TypeInto(w.AccountTab().txtCust(C::Officer), "RKT");
+         },
+         nullptr},
+        {"Transaction Detail", accounts::TabTranDetail, "",
+         [](Corvane& w) {
+             QLineEdit* descr = w.TranTabs().txtTran(CrvnBas::col::LNTRAN::TranDescr);
+             descr->selectAll();
+             testing_support::TypeInto(descr, "MINE");
+         },
+         nullptr},
+        // A billing row whose dates the tab's Save takes.
+        {"Billing Info", accounts::TabBillInfo,
+         "UPDATE BILLING SET MatyDate = '2030-01-15', LastDue = '2026-03-01' WHERE trim(AcctNum) = 'A100';",
+         [](Corvane& w) {
+             QLineEdit* name = w.BillInfo().txtBInfo(CrvnBas::col::BILLING::BillName);
+             name->selectAll();
+             testing_support::TypeInto(name, "MINE");
+         },
+         nullptr},
+        {"Bills Outstanding", accounts::TabBillsOut, "",
+         [](Corvane& w) {
+             QLineEdit* other = w.BillsOut().txtBOut(CrvnBas::col::BILLSOUT::BillOther);
+             other->selectAll();
+             testing_support::TypeInto(other, "5");
+         },
+         [](ModalScript& s) { s.MsgBox("Update Info Record?", Contains("Would you like me"), forms::vbNo); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeFullBook();
+        if (*c.setup)
+            RawSql(path, QString::fromLatin1(c.setup));
+        Open(path);
+        W().show();
+        SelectRow(0);
+        ClickTab(c.tab);
+        W().Modes().cmdEditSave_Click(c.tab);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        c.type(W());
+        RawSql(path, kDeleteA100);
+        {
+            ModalScript script;
+            if (c.asks)
+                c.asks(script);
+            script.MsgBox("Data was not saved...", Contains(DeletedA100()), forms::vbOK);
+            testing_support::Click(W().cmdEditSave[c.tab]);
+            script.Verify();
+            EXPECT_EQ(script.asked().back().style & 0x70, int(forms::vbExclamation));
+        }
+        EXPECT_NE(Mode(), RecModeView);
+        EXPECT_EQ(Counts("A100"), (std::map<QString, long>{{"BILLHIST", 2}, {"BILLING", 0}, {"BILLPRTD", 1},
+                                                            {"BILLSOUT", 0}, {"CONTACT", 0}, {"LNCUST", 0},
+                                                            {"LNTRAN", 0}, {"Notes", 0}}));
+        Stop();
+    }
+}
+
 // A second book in the same session (over the open one, or through File >
 // Close and the recent-files entry) rebinds the account list. A click on a row
 // must still make it the current account: the tabs show it, Delete names it and

@@ -196,27 +196,6 @@ TEST_F(SaveTargetTest, NoWriteReachesAnAccountOtherThanTheOneRead)
         s.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"), forms::vbYes);
         testing_support::Click(W().cmdNewCan[accounts::TabInfo]);
     }
-    // The account writer (the notes flag, an accrual's edits): the account
-    // the draft names, found by its number while the list stands on another.
-    {
-        ASSERT_EQ(Mode(), RecModeView);
-        SelectRow(0);
-        SelectRow(2);
-        ASSERT_EQ(Text(C::AcctNum), "1007");
-        CrvnBas::CustDraft cust = W().AccountTab().Cust();
-        cust.Working()[C::Maker2] = "ANNA M. VANCE";
-        CrvnBas::ContactDraft contact = W().AccountTab().Contact();
-        W().Populating = true;
-        W().dcCust->GetRecordset().MoveFirst();
-        W().Populating = false;
-        int action = CrvnBas::saveAccountOnly;
-        int error = 0;
-        CrvnBas::Book().RecMode = RecModeEdit;
-        EXPECT_TRUE(CrvnBas::SaveCustRec(cust, contact, action, false, error)) << error;
-        CrvnBas::Book().RecMode = RecModeView;
-        EXPECT_EQ(Column("Maker2"), QStringList({"MARY HARTWELL", "", "ANNA M. VANCE"}));
-        EXPECT_EQ(Column("AcctName"), QStringList({"HARTWELL, JAMES", "OKAFOR, DANIEL", "VANCE, THEODORE"}));
-    }
 }
 
 } // namespace

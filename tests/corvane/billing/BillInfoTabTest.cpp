@@ -248,6 +248,44 @@ TEST_F(BillingTest, EditAndSaveWritesTheRow)
     EXPECT_FALSE(Query("SELECT BillTabl FROM STATS").isNull());
 }
 
+// Each mailing box the user typed into goes into the row: one left out of
+// the tab's entry would drop what was typed without a word.
+TEST_F(BillingTest, SaveWritesEachMailingBoxTyped)
+{
+    struct Box
+    {
+        int col;
+        const char* column;
+        const char* typed;
+    };
+    const Box boxes[] = {
+        {B::BillName, "BillName", "CY DAVIS"},
+        {B::Addr1, "Addr1", "1 ELM ST"},
+        {B::Addr2, "Addr2", "SUITE 200"},
+        {B::CityStZip, "CityStZip", "SPRINGFIELD IL 62701"},
+    };
+    const QString path = MakeBook(SampleAccounts());
+    AddBilling(path, "C300", {{"PerPymt", 200.0}, {"PrinDue", 300.0}, {"SchdBal", 1000.0}});
+    OpenActive(path);
+    SelectAccount("C300");
+    ShowTab(4);
+    W().Modes().cmdEditSave_Click(4);
+    ASSERT_EQ(Mode(), CrvnBas::RecModeEdit);
+    for (const Box& b : boxes) {
+        W().BillInfo().txtBInfo(b.col)->selectAll();
+        TypeInto(W().BillInfo().txtBInfo(b.col), b.typed);
+        Focus(W().BillInfo().txtBInfo(B::OtherDue));
+    }
+    testing_support::Click(W().cmdEditSave[4]);
+    EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
+        EXPECT_EQ(Query(QStringLiteral("SELECT %1 FROM BILLING WHERE AcctNum = 'C300'").arg(QLatin1String(b.column)))
+                      .toString(),
+                  QString::fromLatin1(b.typed));
+    }
+}
+
 // Another program posts a payment (IntDue 75.00 and PrinDue 300.00 down to
 // 0.00), or deletes the row, while the tab is in edit mode. Save writes what
 // the user changed over the row as it stands: a new mailing name keeps 0.00

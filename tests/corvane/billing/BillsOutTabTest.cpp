@@ -286,6 +286,11 @@ TEST_F(BillsOutTest, SaveWritesWhatTheUserChangedOverAPaymentPostedSince)
             EXPECT_EQ(Mode(), CrvnBas::RecModeView);
             EXPECT_EQ(BOut(O::BillDate), gone ? "03/01/2026" : "02/01/2026");
             EXPECT_EQ(BOut(O::BillPrin), gone ? "50.00" : "0.00");
+            // The caption, the bill's total and the totals under the grid too.
+            EXPECT_TRUE(W().BillsOut().dbgBOutCaption->text().startsWith(gone ? "1 Bill " : "2 Bills "))
+                << W().BillsOut().dbgBOutCaption->text().toStdString();
+            EXPECT_EQ(W().BillsOut().txtTotBill->text().trimmed(), gone ? "50.00" : "0.00");
+            EXPECT_EQ(W().BillsOut().lblOutTot[2]->text().trimmed(), "50.00");
         }
         Stop();
     }

@@ -659,6 +659,64 @@ TEST_F(WizBillTest, AddressJoinsTheContactRowTheAccountTabKeeps)
     EXPECT_EQ(stored("Phone1"), "555-0100");
 }
 
+// The wizard's address goes over the contact row as it was read when the
+// wizard handed it over, as an edit of it: what another program wrote into
+// the contact and the account since stays; the same address line changed
+// there too refuses the Save naming it, and nothing is written.
+TEST_F(WizBillTest, TheAddressGoesOverTheContactAsReadBesideAnotherWriter)
+{
+    const struct
+    {
+        const char* name;
+        const char* other;
+        const char* refusal; // none: written
+    } cases[] = {
+        {"the e-mail and the account's comment changed",
+         "UPDATE CONTACT SET EMail = 'theirs@example.com' WHERE AcctNum = 'D400';"
+         "UPDATE LNCUST SET Comment = 'THEIRS' WHERE AcctNum = 'D400';",
+         nullptr},
+        {"the first address line changed", "UPDATE CONTACT SET Addr1 = '1 Their Rd' WHERE AcctNum = 'D400';",
+         "The field \"Address 1\" of account D400 was changed by another user or program since it was shown, and you "
+         "changed it too: nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path;
+        StartAdding("D400", [&](const QString& p) {
+            path = p;
+            Insert(p, "CONTACT", Row{{"AcctNum", "D400"}, {"Addr1", "5 Elm St"}, {"Phone1", "555-0100"}});
+        });
+        RunWizard([&](W_& w) {
+            ASSERT_TRUE(w.chkUse4Contact->isChecked());
+            ToStep6(w);
+            ThroughTheSummary(w);
+        });
+        RawSql(path, c.other);
+        {
+            ModalScript script;
+            if (c.refusal)
+                script.MsgBox("Data was not saved...", Contains(QString::fromLatin1(c.refusal)), forms::vbOK);
+            W().Modes().cmdEditSave_Click(4);
+            script.Verify();
+        }
+        const auto stored = [this](const char* column) {
+            return Query(QString("SELECT %1 FROM CONTACT WHERE AcctNum = 'D400'").arg(column)).toString();
+        };
+        EXPECT_EQ(stored("Phone1"), "555-0100");
+        if (c.refusal) {
+            EXPECT_EQ(Mode(), CrvnBas::RecModeAdd);
+            EXPECT_EQ(Count("BILLING"), 0);
+            EXPECT_EQ(stored("Addr1"), "1 Their Rd");
+        } else {
+            EXPECT_EQ(Mode(), CrvnBas::RecModeView);
+            EXPECT_EQ(stored("Addr1"), "9 Oak Ave");
+            EXPECT_EQ(stored("EMail"), "theirs@example.com");
+            EXPECT_EQ(Query("SELECT Comment FROM LNCUST WHERE AcctNum = 'D400'").toString(), "THEIRS");
+        }
+        Stop();
+    }
+}
+
 TEST_F(WizBillTest, AFailedBillSavesNothing)
 {
     StartAdding("D400", [](const QString& path) {

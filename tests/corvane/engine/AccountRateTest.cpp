@@ -72,15 +72,14 @@ protected:
     // The account tab's save of `typed` over the account as stored.
     WriteOutcome SaveTab(const QString& acct, const std::function<void(Account&)>& type, int second)
     {
-        AccountCorrection c;
-        c.shown = Stored(acct);
-        c.typed = c.shown;
-        type(c.typed);
-        c.rateDescr = kDescr;
-        c.postDate = QDateTime(QDate(2027, 1, 20), QTime(9, 0, second));
-        c.postYear = 2026;
-        c.stampDay = QDate(2027, 1, 20);
-        return CorrectAccount(db_, c);
+        const Account shown = Stored(acct);
+        Account typed = shown;
+        type(typed);
+        return CorrectAccount(db_, AccountCorrection(AsRead<Account>::Of(shown), typed,
+                                                     {.rateDescr = kDescr,
+                                                      .postDate = QDateTime(QDate(2027, 1, 20), QTime(9, 0, second)),
+                                                      .postYear = 2026,
+                                                      .stampDay = QDate(2027, 1, 20)}));
     }
 
     Account Stored(const QString& acct) { return *tables::ReadAccount(db_, acct); }
@@ -234,13 +233,13 @@ TEST_F(AccountRateTest, SpreadGoesWithTheRateAndASaveWithoutAChangePostsNoLink)
         SCOPED_TRACE(c.name);
         const QString acct = QStringLiteral("S%1").arg(&c - cases);
         AddAccount(acct, c.floating);
-        AccountCorrection request;
-        request.shown = Stored(acct);
-        request.typed = request.shown;
-        c.type(request.typed);
-        request.rateDescr = kDescr;
-        request.postDate = QDateTime(QDate(2027, 1, 20), QTime(9, 0));
-        request.postYear = 2026;
+        Account typed = Stored(acct);
+        c.type(typed);
+        const AccountCorrection request(AsRead<Account>::Of(Stored(acct)), typed,
+                                        {.rateDescr = kDescr,
+                                         .postDate = QDateTime(QDate(2027, 1, 20), QTime(9, 0)),
+                                         .postYear = 2026,
+                                         .stampDay = {}});
         if (c.meanwhile)
             db_.Execute(QString::fromLatin1(c.meanwhile) + QStringLiteral(" WHERE AcctNum = ?"), {acct});
         const WriteOutcome out = CorrectAccount(db_, request);

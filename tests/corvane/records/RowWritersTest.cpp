@@ -177,12 +177,6 @@ TEST_F(RowWritersTest, EachWriterStampsItsColumn)
         std::function<bool(int&)> run;
     };
     const Case cases[] = {
-        {"SaveCustRec", C::STATS::CustTabl,
-         [](int& err) {
-             FillCust("A1", "SMITH");
-             int action = saveAccountOnly;
-             return SaveCustRec(CustRec, ContactRec, action, false, err);
-         }},
         {"SaveTranRec", C::STATS::TranTabl,
          [](int& err) {
              FillTran("A1", 1);
@@ -215,7 +209,8 @@ TEST_F(RowWritersTest, EachWriterStampsItsColumn)
 }
 
 // A file without posting year takes the date of CustTabl as CurrYear at its
-// next stamp; a file with one keeps it.
+// next stamp; a file with one keeps it. (An account's own write is the
+// engine's SaveAccount, tested with it.)
 TEST_F(RowWritersTest, PostingYearRule)
 {
     struct Case
@@ -224,16 +219,13 @@ TEST_F(RowWritersTest, PostingYearRule)
         const char* currYear;
         const char* custTabl;
         int postYear; // as the file's load set it
-        bool accountWrite;
         QDate expectCurrYear;
         int expectPostYear;
     };
     const Case cases[] = {
-        {"1/1/1980: first account write", "1980-01-01", nullptr, 0, true, kToday, 2026},
-        {"empty: first account write", nullptr, nullptr, 0, true, kToday, 2026},
-        {"posting year kept", "2025-01-01", "2025-12-30", 2025, true, QDate(2025, 1, 1), 2025},
-        {"transaction without account date", nullptr, nullptr, 0, false, QDate(), 0},
-        {"transaction after an account date", "1980-01-01", "2024-06-30", 0, false, QDate(2024, 6, 30), 2024},
+        {"posting year kept", "2025-01-01", "2025-12-30", 2025, QDate(2025, 1, 1), 2025},
+        {"transaction without account date", nullptr, nullptr, 0, QDate(), 0},
+        {"transaction after an account date", "1980-01-01", "2024-06-30", 0, QDate(2024, 6, 30), 2024},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,15 +236,8 @@ TEST_F(RowWritersTest, PostingYearRule)
         Book().CurrPostYr = c.postYear;
         BindAll();
         int err = 0;
-        if (c.accountWrite) {
-            FillCust("A1", "SMITH");
-            FillContact("A1", "");
-            int action = saveAdd;
-            ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, false, err));
-        } else {
-            FillTran("A1", 1);
-            ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err));
-        }
+        FillTran("A1", 1);
+        ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err));
         EXPECT_EQ(Stat(C::STATS::CurrYear).toDate(), c.expectCurrYear);
         EXPECT_EQ(Book().CurrPostYr, c.expectPostYear);
     }
@@ -329,12 +314,9 @@ TEST_F(RowWritersTest, FileWithoutStatsRow)
 {
     Exec("DELETE FROM STATS");
     BindAll();
-    FillCust("A1", "SMITH");
-    int action = saveAdd, err = 0;
-    ASSERT_TRUE(SaveCustRec(CustRec, ContactRec, action, false, err));
+    int err = 0;
     FillTran("A1", 1);
     ASSERT_TRUE(SaveTranRec(TranRec, saveAdd, false, err));
-    EXPECT_EQ(Count("LNCUST"), 1);
     EXPECT_EQ(Count("LNTRAN"), 1);
     EXPECT_EQ(Count("STATS"), 0);
     EXPECT_EQ(Book().CurrPostYr, 0);

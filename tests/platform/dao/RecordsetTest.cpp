@@ -444,6 +444,27 @@ TEST_F(DaoRecordset, ARecordsetFollowsAnotherProgramsCommitsBetweenTheUsersActio
               QStringList({"DAVIS, DAN", "O'BRIEN, PATRICK"}));
 }
 
+// Every row read before another program's commit is read again after it,
+// not only the first one reached: a row kept from before would show the
+// figures the other program replaced.
+TEST_F(DaoRecordset, NoRowReadBeforeAnotherProgramsCommitIsShownFromBeforeIt)
+{
+    Recordset rs = ByName(); // ADAMS, O'BRIEN, SMITH
+    for (long i = 0; i < 3; ++i) {
+        rs.SetAbsolutePosition(i);
+        rs.Value("CurrBal");
+    }
+    Database other = Database::Open(Path());
+    other.Execute("UPDATE LNCUST SET CurrBal = CurrBal + 100");
+    testing_support::WaitForTheUser();
+    QStringList shown;
+    for (long i : {1, 2, 0}) {
+        rs.SetAbsolutePosition(i);
+        shown << rs.Value("AcctNum").toString() + u'=' + QString::number(rs.Value("CurrBal").toDouble());
+    }
+    EXPECT_EQ(shown, QStringList({"B200=350", "A100=1100.5", "C300=100"}));
+}
+
 TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)
 {
     Recordset byName = db.OpenRecordset("NameSort");

@@ -149,6 +149,28 @@ TEST_F(NotesTest, AddEditDeleteAndTheFlagFollows)
         EXPECT_EQ(b->Caption(), u"N&otes"_s);
 }
 
+// The flag the notes button keeps is the account's only column it writes,
+// over the account as the tabs read it: what another program wrote into the
+// account while the notes window was up stays.
+TEST_F(NotesTest, TheFlagIsWrittenAloneBesideAnotherProgramsChanges)
+{
+    OpenBook();
+    Select(u"A-1"_s);
+    WithNotes([&](frmNotes& n) {
+        AddNote(n, u"6/1/26"_s, u"Call back"_s);
+        RawSql(path_, u"UPDATE LNCUST SET AcctName = 'ADAMS, THEIRS', Officer = 'THR', Comment = 'theirs' "
+                      u"WHERE AcctNum = 'A-1';"_s);
+        ts::Click(n.cmdClose);
+    });
+    EXPECT_TRUE(FlagOf(u"A-1"_s));
+    const std::vector<QVariantList> row =
+        W().Db().ReadRows(u"SELECT AcctName, Officer, Comment FROM LNCUST WHERE AcctNum = 'A-1'"_s);
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0][0].toString(), u"ADAMS, THEIRS"_s);
+    EXPECT_EQ(row[0][1].toString(), u"THR"_s);
+    EXPECT_EQ(row[0][2].toString(), u"theirs"_s);
+}
+
 TEST_F(NotesTest, EditedNoteIsSavedAndCancelAsksOnlyAfterTyping)
 {
     OpenBook();

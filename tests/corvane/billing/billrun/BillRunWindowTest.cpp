@@ -651,6 +651,33 @@ TEST_F(BillRunWindowTest, ANextYearDateIsAskedOnceAndTheClickThatLeftTheBoxIsKep
 
 namespace {
 
+// A through-date in the next year typed, then a click on Print: the question
+// is asked once, though it waits in its own event loop, where the box's
+// check left behind by the click runs.
+TEST_F(BillRunWindowTest, ANextYearDateLeftByAClickOnPrintIsAskedOnce)
+{
+    rt::ClockOverride clock(kToday);
+    OpenBook(MakeBook());
+    testing_support::QuestionsShowTheirWindows windows;
+    ModalScript script;
+    script
+        .Dialog("PrntBills",
+                [&](QDialog& d) {
+                    auto& w = static_cast<PrntBills&>(d);
+                    testing_support::TypeInto(w.txtCloseDt, "01/15/2008");
+                    QTest::mouseClick(w.cmdPrint, Qt::LeftButton, {}, w.cmdPrint->rect().center());
+                })
+        .MsgBox("Please confirm...", Contains("Do you want to continue with the 01/15/2008 date?"), forms::vbYes)
+        .Dialog("PrntPrevu", ClosePreview(QString(), nullptr))
+        .MsgBox("Bills Completed", Contains("Reprint last bills generated"), forms::vbOK);
+    W().mnuReptBillsNew->trigger();
+    script.Verify();
+}
+
+} // namespace
+
+namespace {
+
 // A date the box cannot read is refused by the caption the window shows
 // beside the box, never by the box's inner name.
 TEST_F(BillRunWindowTest, ARefusedThroughDateIsNamedByItsCaption)

@@ -30,7 +30,24 @@ protected:
     session::AccountSession session_{CrvnBas::Book().CurrPostYr};
     CustDraft cust_;
     ContactDraft contact_;
-    const AccountEdits edits_{cust_, contact_};
+    // The account tabs' entry as the drafts hold it: each column a box, over
+    // the rows as read.
+    AccountEdits Edits()
+    {
+        const bool contactRead = !contact_.Saved().value(col::CONTACT::AcctNum).toString().isEmpty();
+        session::AccountEntry entry{
+            .boxes = {},
+            .contact = contact_.Working(),
+            .contactBoxes = {},
+            .rowRead = AsRead<QVariantList>::Of(cust_.Saved()),
+            .contactRead = contactRead ? AsRead<QVariantList>::Of(contact_.Saved()) : AsRead<QVariantList>::NewRow(),
+        };
+        for (int c = 0; c <= C::EscroBal; ++c)
+            entry.boxes.push_back({c, {cust_.Working()[c], QString::number(c)}});
+        for (int c = 0; c < col::CONTACT::Count; ++c)
+            entry.contactBoxes << QString::number(c);
+        return {entry, cust_, contact_};
+    }
 
     // Adds the account and loads it as the main window does: the account list
     // on its row, all columns in the account draft's working copy, the
@@ -185,7 +202,8 @@ TEST_F(UpdtAccrualsTest, InactivationWritesTheEditsItIsHanded)
     contact_.Working()[col::CONTACT::Phone1] = "555-0100";
     ModalScript noQuestions;
     int error = 0;
-    ASSERT_TRUE(UpdtAccruals(session_, "INACTIVE", "01/31/2023", error, &edits_));
+    const AccountEdits edits = Edits();
+    ASSERT_TRUE(UpdtAccruals(session_, "INACTIVE", "01/31/2023", error, &edits));
 
     const QVariantList acct = Account();
     EXPECT_EQ(acct[C::AcctName].toString(), "ACME TOOL & DIE CO");
@@ -247,8 +265,9 @@ TEST_P(UpdtAccrualsRefusals, LeaveFileAndAccountAsTheyWere)
     script.MsgBox(r.title, Exact(QString::fromUtf8(r.text)), forms::vbOK);
     int error = 0;
     Book().RecMode = RecModeView;
+    const AccountEdits edits = Edits();
     EXPECT_FALSE(
-        UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error, r.withEdits ? &edits_ : nullptr));
+        UpdtAccruals(session_, "INACTIVE", QString::fromLatin1(r.date), error, r.withEdits ? &edits : nullptr));
     script.Verify();
     EXPECT_NE(error, 0);
     EXPECT_EQ(script.asked().at(0).style & forms::vbExclamation, forms::vbExclamation);

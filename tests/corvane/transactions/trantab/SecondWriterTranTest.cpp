@@ -203,7 +203,8 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
     };
     const Case cases[] = {
         // A new link is stamped when it is written, after the link posted
-        // while it was typed, and chained from it.
+        // while it was typed, and chained from it; its accrual is then not
+        // the one the tab showed, and the user is told why.
         {"new link while another posts one",
          [&] {
              At(0);
@@ -218,7 +219,14 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
              OtherPosts(kToday, 0, 100, "THEIRS");
              At(1);
          },
-         [&](ModalScript& s) { s.MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK); },
+         [&](ModalScript& s) {
+             s.MsgBox("Please note...",
+                      Contains("Another user or program posted a Transaction to acct. E500 while this one was being "
+                               "entered, so it was saved after that one: its interest accrued is 0.00 (0 days from "
+                               "03/16/2026), not the "),
+                      forms::vbOK)
+                 .MsgBox("MESSAGE", Exact(kUnbilledNote), forms::vbOK);
+         },
          false, false, {"F1", "F2", "THEIRS", "MINE"},
          [&] {
              const auto links = Links("E500");
@@ -332,6 +340,16 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
                  .MsgBox("Data was not saved...", Exact(NotDeletedText("03/01/2026")), forms::vbOK);
          },
          true, true, {"F1", "F2"}, [&] { EXPECT_EQ(Box(T::IntPymt), "55.00"); }},
+        // The deletion would drop the other writer's new description of the
+        // link with it: refused as a changed link is.
+        {"deletion of a link whose description another changed",
+         [&] { EditLink("E500", 0); },
+         [&] { OtherEdits(0, [](CrvnBas::Link& t) { t.tranDescr = "THEIR WORDS"; }); },
+         [&](ModalScript& s) {
+             s.MsgBox("Please confirm action...", Exact(DeleteQuestion(true)), forms::vbOK)
+                 .MsgBox("Data was not saved...", Exact(NotDeletedText("03/01/2026")), forms::vbOK);
+         },
+         true, true, {"THEIR WORDS", "F2"}, [&] { EXPECT_EQ(Box(T::TranDescr), "THEIR WORDS"); }},
         // The recalculation re-chains the later links from the file: a
         // payment the other writer put on the latest link since stays paid.
         {"recalculation while another pays on a later link",
@@ -395,6 +413,30 @@ TEST_F(SecondWriterTranTest, WritesWorkFromTheChainAsItStands)
         c.check();
         Stop();
     }
+}
+
+// The deletion of a link another program deleted meanwhile is refused
+// saying so, and the tab leaves edit mode showing the chain as it stands:
+// no other link is left in edit mode in its place.
+TEST_F(SecondWriterTranTest, ARefusedDeletionOfALinkGoneLeavesNoOtherLinkInEdit)
+{
+    OpenChainBook("gone.mdb");
+    EditLink("E500", 0);
+    OtherDeletes(0);
+    {
+        ModalScript script;
+        script.MsgBox("Please confirm action...", Contains("The currently displayed Transaction will be deleted"), forms::vbOK)
+            .MsgBox("Data was not saved...",
+                    Exact("The Transaction of 03/01/2026 for acct. E500 was deleted by another user or program since "
+                          "it was shown: there is nothing left to delete.\n\nThe Transactions are shown as they "
+                          "stand now."),
+                    forms::vbOK);
+        W().TranTabs().cmdDelTran_Click();
+        script.Verify();
+    }
+    EXPECT_EQ(Mode(), RecModeView);
+    EXPECT_EQ(Descriptions(), QStringList{"F2"});
+    EXPECT_EQ(Box(T::TranDescr), "F2");
 }
 
 } // namespace
