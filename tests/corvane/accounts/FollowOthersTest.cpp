@@ -136,24 +136,33 @@ TEST_F(FollowOthersTest, AnAccountDeletedElsewhereMovesNeitherListNorMode)
         int deleted;      // the account another program deletes
         bool wholly;      // with its contact, billing row, bills and links
         bool editFirst;   // the user is editing L000010 meanwhile, then cancels
+        bool billing;     // the billing tabs were shown for it, else for the first account
         int shown;        // the account listed and shown afterwards
     };
     const Case cases[] = {
-        {"the neighbour", 11, true, false, 10},
-        {"the neighbour, its account row alone", 11, false, false, 10},
-        {"the account shown", 10, true, false, 11},
-        {"the account shown, its account row alone", 10, false, false, 11},
-        {"the last account, shown", 12, true, false, 11},
-        {"the account shown, while it is edited", 10, true, true, 11},
+        {"the neighbour", 11, true, false, true, 10},
+        {"the neighbour, the billing tabs last shown for the first account", 11, true, false, false, 10},
+        {"the neighbour, its account row alone", 11, false, false, true, 10},
+        {"the account shown", 10, true, false, true, 11},
+        {"the account shown, the billing tabs last shown for the first account", 10, true, false, false, 11},
+        {"the account shown, its account row alone", 10, false, false, true, 11},
+        {"the last account, shown", 12, true, false, true, 11},
+        {"the account shown, while it is edited", 10, true, true, true, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = OpenLedger();
         const int row = c.deleted == 12 ? 11 : 9;
+        // Shown once, the billing tabs' lists stand on that account.
+        const auto showBilling = [this] {
+            ClickTab(accounts::TabBillsOut);
+            ClickTab(accounts::TabInfo);
+        };
+        if (!c.billing)
+            showBilling();
         ClickRow(row);
-        // The billing tabs are read once, so that their lists stand on this account.
-        ClickTab(accounts::TabBillsOut);
-        ClickTab(accounts::TabInfo);
+        if (c.billing)
+            showBilling();
         ASSERT_EQ(Listed(), AcctOf(row + 1));
         if (c.editFirst) {
             testing_support::Click(W().cmdEditSave[accounts::TabInfo]);
