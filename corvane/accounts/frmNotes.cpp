@@ -264,6 +264,11 @@ frmNotes::frmNotes(dao::Database& db, const QString& acctNum, const QString& acc
     forms::Events(cmdPrint)->OnClick([this] { cmdPrint_Click(); });
     forms::Events(cmdClose)->OnClick([this] { cmdClose_Click(); });
     connect(dcNotes, &dao::DataControl::Reposition, this, &frmNotes::OnReposition);
+    // The note shown, as another program left it.
+    connect(dcNotes, &dao::DataControl::Followed, this, [this](bool currentGone) {
+        if (!currentGone)
+            OnReposition();
+    });
     connect(dcNotes, &dao::DataControl::Validate, this, [this](int& action, bool& save) {
         if (NoteMode == 0)
             save = false;

@@ -124,11 +124,16 @@ BillsOutTab::BillsOutTab(QWidget* page, TabHost& host, session::AccountSession& 
 void BillsOutTab::ShowBillsOut()
 {
     const QString acct = session_.CurAcctNum;
+    bool kept = false;
     try {
         // The chooser and the posting name bills by their place in this order.
         dcBillOut_.SetRecordSource(u"Select * FROM BILLSOUT WHERE AcctNum = ? ORDER BY BillDate, rowid;"_s,
                                    {acct.trimmed()});
-        dcBillOut_.Refresh();
+        // Following other programs the list stays on the bill it shows.
+        if (host_.FollowingOtherWriters())
+            kept = dcBillOut_.RefreshKeepingRow();
+        else
+            dcBillOut_.Refresh();
     } catch (const dao::Error&) {
         return;
     }
@@ -146,13 +151,15 @@ void BillsOutTab::ShowBillsOut()
     const bool wasPopulating = host_.Populating();
     host_.SetPopulating(true);
     try {
-        bills.MoveLast();
-        bills.MoveFirst();
+        if (!kept) {
+            bills.MoveLast();
+            bills.MoveFirst();
+        }
     } catch (const dao::Error& e) {
         CrvnBas::TraceCaught(QStringLiteral("Check4Bills"), e);
     }
     host_.EnableTab(5, true);
-    dcBillOut_.SetCaption(u"1 of %1"_s.arg(n));
+    dcBillOut_.SetCaption(u"%1 of %2"_s.arg(kept ? bills.AbsolutePosition() + 1 : 1).arg(n));
     dbgBOutCaption->setText(rt::Format(double(n), u"######0") + (n == 1 ? u" Bill "_s : u" Bills "_s) + tail);
     // The sums are read without moving the bills, so they are shown on every
     // load, the file's opening included.
@@ -177,8 +184,6 @@ void BillsOutTab::ShowTotals(const std::array<rt::Cents, 5>& sums)
 {
     for (int k = 0; k < 5; ++k)
         lblOutTot[k + 1]->setText(Standard(sums[k].Value()) + u" "_s);
-    if (dbgBOut->model() != nullptr && dbgBOut->model()->rowCount() > 0)
-        dbgBOut->setCurrentIndex(dbgBOut->model()->index(0, 0));
 }
 
 void BillsOutTab::ClearTotals()

@@ -55,6 +55,9 @@ public:
     // A file is being opened, or the account's rows are being loaded.
     virtual bool Opening() const = 0;
     virtual bool LoadingAccount() const = 0;
+    // The window follows what other programs committed: the account shown is
+    // read again, and its lists keep the rows they stand on.
+    virtual bool FollowingOtherWriters() const { return false; }
 
     // ---- The tab strip ---------------------------------------------------------
     virtual int CurrentTab() const = 0;

@@ -65,6 +65,7 @@ public:
     void SetPopulating(bool populating) override { w_.Populating = populating; }
     bool Opening() const override { return forms::Tag(w_.mnuFileOpen) == u"opening"_s; }
     bool LoadingAccount() const override { return w_.LoadingAccount; }
+    bool FollowingOtherWriters() const override { return w_.FollowingOtherWriters(); }
 
     int CurrentTab() const override { return w_.CurTab; }
     void ShowTab(int tab) override

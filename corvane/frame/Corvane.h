@@ -182,6 +182,16 @@ public:
     void dcCust_Reposition();
     bool RereadAccountList();
     void ReloadAccountShown();
+    // Another program committed (the account list's rows were read anew):
+    // once nothing is worked on, the window shows the account the list stands
+    // on as the file holds it, on every tab. Nothing moves but what must:
+    // when the account shown is gone, the list stands on the account now at
+    // its place (the last one past the end). A follow moves no focus, no
+    // box's selection, enters no mode. Until then (a record in edit or add
+    // mode, a question, a run) it waits: the record modes ask again when
+    // they return to view mode, and a timer while the window is busy.
+    void FollowOtherWriters();
+    bool FollowingOtherWriters() const { return following_; }
     // The wizard button: runs the New Account Wizard (frame/AccountWizard.cpp).
     void cmdWizard_Click();
 
@@ -253,6 +263,12 @@ private:
     friend class DataFiles;
     std::unique_ptr<DataFiles> files_;
     void SaveWindowPosition();
+
+    // Other programs committed since the window last showed the account as
+    // the file holds it; set while the window itself follows them.
+    bool followPending_ = false;
+    bool followRetry_ = false;
+    bool following_ = false;
 
     // The control a key event is on its way to while Form_KeyDown runs.
     QWidget* keyTarget_ = nullptr;

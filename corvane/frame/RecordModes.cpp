@@ -323,6 +323,10 @@ void RecordModes::ClosingSteps(int index, bool resetTips)
     if (resetTips)
         w_.ResetToolTips();
     SetMenus();
+    // Back in view mode, the window shows what other programs committed
+    // while the record was worked on.
+    if (mode == RecModeView)
+        w_.FollowOtherWriters();
 }
 
 int RecordModes::cmdNewCan_Click(int index)

@@ -4,6 +4,7 @@
 
 #include "corvane/accounts/AccountFieldRules.h"
 #include "corvane/billing/TabHost.h"
+#include "corvane/dialogs/HoldIt.h"
 #include "corvane/dialogs/NamedControls.h"
 
 #include "corvane/app/Trace.h"
@@ -29,6 +30,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace CrvnBas;
@@ -50,6 +54,10 @@ void Corvane::ConnectAccountHandlers()
     Modes().ConnectAccountHandlers();
     connect(dcCust, &dao::DataControl::Reposition, this,
             forms::Guarded(u"dcCust_Reposition"_s, [this] { dcCust_Reposition(); }));
+    connect(dcCust, &dao::DataControl::Followed, this, forms::Guarded(u"FollowOtherWriters"_s, [this] {
+                followPending_ = true;
+                FollowOtherWriters();
+            }));
     forms::Events(AccountTab().cmdWizard)->OnClick([this] { cmdWizard_Click(); });
 }
 
@@ -114,10 +122,56 @@ void Corvane::dcCust_Reposition()
     }
     LoadingAccount = false;
 
+    // The user's move ends on the list; following another program moves
+    // no focus.
+    if (following_)
+        return;
     if (CurTab <= TabStatus)
         List().dbgListing->setFocus();
     else if (CurTab != TabTranDetail)
         FocusTabControl(this, CurTab);
+}
+
+void Corvane::FollowOtherWriters()
+{
+    if (!followPending_ || following_)
+        return;
+    // In edit or add mode the entries stand over the rows as read; the save
+    // works from the file, and the return to view mode asks again.
+    if (Book().RecMode != RecModeView || Book().DataFileName.isEmpty())
+        return;
+    const bool busy = Populating || Opening(*this) || !isEnabled() || QApplication::activeModalWidget() != nullptr ||
+                      HoldIt::IsLoaded();
+    if (busy) {
+        if (!std::exchange(followRetry_, true))
+            QTimer::singleShot(100, this, forms::Guarded(u"FollowOtherWriters"_s, [this] {
+                                   followRetry_ = false;
+                                   FollowOtherWriters();
+                               }));
+        return;
+    }
+    followPending_ = false;
+    dao::Recordset& rs = dcCust->GetRecordset();
+    if (!rs.IsOpen())
+        return;
+    following_ = true;
+    const auto done = qScopeGuard([this] { following_ = false; });
+    if (rs.CountUpTo(1) == 0) {
+        // The last account went: the window shows the empty book.
+        AccountTab().PopCust(0);
+        Files().ShowEmptyFile();
+        return;
+    }
+    // Between its ends without a position: the account shown is gone. The
+    // list steps onto the account now at its place, or the last one.
+    if (rs.AbsolutePosition() < 0 && !rs.BOF() && !rs.EOF_()) {
+        Populating = true;
+        const auto populated = qScopeGuard([this] { Populating = false; });
+        rs.MoveNext();
+        if (rs.EOF_())
+            rs.MoveLast();
+    }
+    dcCust_Reposition();
 }
 
 // ---- Tabs painted when shown ----------------------------------------------------------------
@@ -281,14 +335,21 @@ void TabPainter::BindTranList()
     dao::DataControl* dcTran = w_.dcTran;
     dcTran->SetRecordSource(u"Select * FROM LNTRAN WHERE AcctNum = ? ORDER BY "_s + engine::ChainOrder() + u";"_s,
                             {w_.Session().CurAcctNum.trimmed()});
-    dcTran->Refresh();
+    // Following other programs the list stays on the link it shows.
+    bool kept = false;
+    if (w_.FollowingOtherWriters())
+        kept = dcTran->RefreshKeepingRow();
+    else
+        dcTran->Refresh();
     dao::Recordset& tran = dcTran->GetRecordset();
     const long n = tran.RecordCount();
     long position = 0;
     if (n > 0) {
-        tran.MoveLast();
-        if (!Prefs.ScrollToLast)
-            tran.MoveFirst();
+        if (!kept) {
+            tran.MoveLast();
+            if (!Prefs.ScrollToLast)
+                tran.MoveFirst();
+        }
         position = tran.AbsolutePosition() + 1;
     }
     dcTran->SetCaption(u"%1 of %2"_s.arg(position).arg(n));

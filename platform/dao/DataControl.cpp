@@ -1,5 +1,9 @@
 #include "platform/dao/DataControl.h"
 
+#include <QScopeGuard>
+
+#include <utility>
+
 namespace dao {
 
 DataControl::DataControl(QObject* parent) : QObject(parent) {}
@@ -62,9 +66,33 @@ void DataControl::Refresh()
         return;
     }
     rs_ = db_.OpenRecordset(recordSource_, recordSourceValues_);
+    readSource_ = recordSource_;
+    readValues_ = recordSourceValues_;
     rs_.SetListener(this);
     emit RowsReset();
     emit Reposition();
+}
+
+bool DataControl::RefreshKeepingRow()
+{
+    Bookmark kept;
+    try {
+        if (rs_.IsOpen() && readSource_ == recordSource_ && readValues_ == recordSourceValues_ &&
+            rs_.AbsolutePosition() >= 0)
+            kept = rs_.GetBookmark();
+    } catch (const Error&) {
+        kept.clear();
+    }
+    Refresh();
+    if (kept.isEmpty() || !rs_.IsOpen())
+        return false;
+    try {
+        rs_.SetBookmark(kept);
+        return true;
+    } catch (const Error&) {
+        // Gone since: the first row, as Refresh left it.
+        return false;
+    }
 }
 
 void DataControl::Close()
@@ -216,6 +244,15 @@ void DataControl::RowChanged()
 void DataControl::RowsChanged()
 {
     emit RowsReset();
+}
+
+void DataControl::OtherWritersFollowed(bool currentGone)
+{
+    boundPending_ = false;
+    const bool was = std::exchange(following_, true);
+    const auto restore = qScopeGuard([&] { following_ = was; });
+    emit RowsReset();
+    emit Followed(currentGone);
 }
 
 } // namespace dao

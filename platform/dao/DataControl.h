@@ -54,6 +54,10 @@ public:
     // Opens the database when needed and the record source again, on its
     // first row. An empty record source closes the recordset.
     void Refresh();
+    // Refresh, staying on the row it stood on when the record source is the
+    // one it read last (rows read anew) and that row is still among them:
+    // true. Else false, on the first row as after Refresh.
+    bool RefreshKeepingRow();
     // Closes the recordset (and the database when the control opened it).
     void Close();
 
@@ -83,6 +87,9 @@ public:
     // the control itself when it moves on unless Validate says no.
     void SetBoundValue(int column, const QVariant& value);
     bool HasBoundChanges() const { return boundPending_; }
+    // True while the control tells of other programs' commits (RowsReset and
+    // Followed): what its listeners do then follows the file, not the user.
+    bool Following() const { return following_; }
 
 signals:
     // The current row changed.
@@ -95,10 +102,17 @@ signals:
     void EnabledChanged(bool enabled);
     // The rows were replaced (refresh, requery) or rows were added or deleted.
     void RowsReset();
+    // What other programs committed was taken in (Database::FollowOtherWriters):
+    // the rows were read anew (RowsReset told first), the current row kept
+    // where it still exists, or left deleted (`currentGone`) where it went.
+    // This is no move: Reposition is not raised, and what the windows show
+    // of the rows is theirs to read again.
+    void Followed(bool currentGone);
 
 private:
     void RowChanged() override;
     void RowsChanged() override;
+    void OtherWritersFollowed(bool currentGone) override;
     bool RunValidate(int action);
     void FollowOtherWriters();
     void FillPositionCaption() const;
@@ -107,6 +121,8 @@ private:
     QString databaseName_;
     QString recordSource_;
     QVariantList recordSourceValues_;
+    QString readSource_; // the record source and values the open rows were read from
+    QVariantList readValues_;
     Database db_;
     bool ownsDb_ = false;
     Recordset rs_;
@@ -114,6 +130,7 @@ private:
     bool exclusive_ = false;
     bool readOnly_ = false;
     bool boundPending_ = false;
+    bool following_ = false;
     mutable QString caption_;
     mutable bool positionCaptionPending_ = false;
 };

@@ -445,10 +445,13 @@ void RecordsetImpl::resync(bool otherWriter)
     deletedKey = gone ? current : deletedKey;
     if (hasLastModified && positionOf(lastModified) < 0)
         hasLastModified = false;
-    if (listener) {
+    if (!listener)
+        return;
+    if (otherWriter) {
+        listener->OtherWritersFollowed(gone);
+    } else {
         listener->RowsChanged();
-        if (!gone)
-            listener->RowChanged();
+        listener->RowChanged();
     }
 }
 

@@ -54,6 +54,15 @@ struct RecordsetListener
     virtual ~RecordsetListener() = default;
     virtual void RowChanged() {}   // the current row changed (a move, a find, a bookmark)
     virtual void RowsChanged() {}  // rows were added or deleted, or the query ran again
+    // The rows were read anew to take in what other programs committed: the
+    // current row kept where it still exists, left deleted (`currentGone`)
+    // where it went. Nothing moved; by default told as the two above.
+    virtual void OtherWritersFollowed(bool currentGone)
+    {
+        RowsChanged();
+        if (!currentGone)
+            RowChanged();
+    }
 };
 
 class Recordset

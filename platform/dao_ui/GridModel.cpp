@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -261,6 +262,13 @@ void GridModel::Reset()
         resetWhenReleased_ = true;
         return;
     }
+    const QItemSelectionModel* sm = view_ && view_->model() == this ? view_->selectionModel() : nullptr;
+    const int placeBefore = sm != nullptr ? sm->currentIndex().row() : -1;
+    // What other programs commit leaves the view scrolled where the user
+    // scrolled it, away from the current row perhaps.
+    const bool following = control_ && control_->Following() && sm != nullptr;
+    const QPoint scrolled = following ? QPoint(view_->horizontalScrollBar()->value(), view_->verticalScrollBar()->value())
+                                      : QPoint();
     beginResetModel();
     // As many rows as were offered before (the view keeps its place after an
     // add or a delete), and at least the first step.
@@ -272,6 +280,30 @@ void GridModel::Reset()
     }
     endResetModel();
     FollowControl();
+    KeepPlaceOfDeletedRow(placeBefore);
+    if (following) {
+        view_->horizontalScrollBar()->setValue(scrolled.x());
+        view_->verticalScrollBar()->setValue(scrolled.y());
+    }
+}
+
+void GridModel::KeepPlaceOfDeletedRow(int placeBefore)
+{
+    if (!view_ || !control_ || !view_->selectionModel() || view_->model() != this || placeBefore < 0 ||
+        rowCount() == 0 || view_->selectionModel()->currentIndex().isValid())
+        return;
+    const Recordset& rs = control_->GetRecordset();
+    // Only a current row deleted (by this program or another) leaves the
+    // control between its ends without a position.
+    if (!rs.IsOpen() || rs.BOF() || rs.EOF_() || rs.AbsolutePosition() >= 0)
+        return;
+    // The view keeps a place, with nothing selected, until the control moves
+    // on: a view without one picks its first row by itself when it takes the
+    // focus, which would move the control there.
+    syncing_ = true;
+    view_->selectionModel()->setCurrentIndex(index(std::min(placeBefore, rowCount() - 1), 0),
+                                             QItemSelectionModel::NoUpdate);
+    syncing_ = false;
 }
 
 void GridModel::FollowControl()
@@ -301,11 +333,15 @@ void GridModel::FollowControl()
             || !view_->selectionModel()->isRowSelected(at.row(), QModelIndex()))
             view_->selectionModel()->setCurrentIndex(at,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        // A hidden view is laid out when it is shown; it scrolls then.
-        if (view_->isVisible())
-            view_->scrollTo(at);
-        else
-            scrollOnShow_ = true;
+        // A hidden view is laid out when it is shown; it scrolls then. What
+        // other programs commit does not scroll it: the user may have
+        // scrolled away from the current row.
+        if (!control_->Following()) {
+            if (view_->isVisible())
+                view_->scrollTo(at);
+            else
+                scrollOnShow_ = true;
+        }
     } else {
         view_->selectionModel()->clearSelection();
     }

@@ -63,6 +63,9 @@ private:
     int FieldOf(int column) const;
     void Reset();
     void FollowControl();
+    // After a reset that left the control on a deleted row: the view's
+    // current place stays where it was (`placeBefore`), nothing selected.
+    void KeepPlaceOfDeletedRow(int placeBefore);
     void RowPicked(const QModelIndex& current);
     // Setting a model on a view gives it a new selection model: listen to
     // the one the view has now.

@@ -4,6 +4,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/dao_ui/GridModel.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTableView>
@@ -17,6 +18,19 @@
 using namespace dao;
 using namespace dao_test;
 
+// A grid over `control`, shown.
+struct ShownGrid
+{
+    explicit ShownGrid(DataControl& control) : model(&control)
+    {
+        model.Attach(&view);
+        view.resize(400, 300);
+        view.show();
+    }
+    GridModel model;
+    QTableView view;
+};
+
 class DaoControl : public DaoTest
 {
 protected:
@@ -28,6 +42,14 @@ protected:
         control.Refresh();
     }
     long Pos() const { return control.GetRecordset().AbsolutePosition(); }
+    // The control over a fresh book `file`, on its first row.
+    void Reopen(const QString& file)
+    {
+        control.Close();
+        MakeFile(file).Close();
+        control.SetDatabaseName(Path(file));
+        control.Refresh();
+    }
 
     DataControl control;
 };
@@ -184,15 +206,10 @@ TEST_F(DaoControl, AUsersMoveFindsTheRowsAnotherProgramDeletedJustBefore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = QStringLiteral("race%1.mdb").arg(++made);
-        control.Close();
-        MakeFile(file).Close();
-        control.SetDatabaseName(Path(file));
-        control.Refresh();
-        GridModel model(&control);
-        QTableView view;
-        model.Attach(&view);
-        view.resize(400, 300);
-        view.show();
+        Reopen(file);
+        ShownGrid grid(control);
+        GridModel& model = grid.model;
+        QTableView& view = grid.view;
         control.GetRecordset().SetAbsolutePosition(c.from);
         ASSERT_EQ(model.rowCount(), 3);
         testing_support::WaitForTheUser();
@@ -213,6 +230,61 @@ TEST_F(DaoControl, AUsersMoveFindsTheRowsAnotherProgramDeletedJustBefore)
         if (c.moved) {
             EXPECT_GE(reposition.count(), 1);
         }
+    }
+}
+
+// What another program commits is taken in when the program waits for the
+// user, and that is no move: Reposition is not raised (a window's handlers of
+// the user's moves stay still), Followed tells whether the current row went.
+// The grid stays on the current row, or, when that row went, keeps a place
+// with nothing selected: the grid taking the focus then moves the control to
+// no row of its own choosing. Rows by name: ADAMS (C300), O'BRIEN (B200),
+// SMITH (A100).
+TEST_F(DaoControl, AFollowIsNoMoveAndTheGridPicksNoRowOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        const char* sql; // the other program's write
+        long from;       // the control's position before
+        bool gone;       // the current row went
+        long pos;        // the control's position afterwards (-1: none)
+        int place;       // the grid's current row afterwards
+    };
+    const Case cases[] = {
+        {"another row changed", "UPDATE LNCUST SET Comment = 'x' WHERE AcctNum = 'C300'", 1, false, 1, 1},
+        {"the row before deleted", "DELETE FROM LNCUST WHERE AcctNum = 'C300'", 1, false, 0, 0},
+        {"the current row deleted", "DELETE FROM LNCUST WHERE AcctNum = 'B200'", 1, true, -1, 1},
+        {"the current row, the last, deleted", "DELETE FROM LNCUST WHERE AcctNum = 'A100'", 2, true, -1, 1},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QStringLiteral("follow%1.mdb").arg(++made);
+        Reopen(file);
+        ShownGrid grid(control);
+        GridModel& model = grid.model;
+        QTableView& view = grid.view;
+        control.GetRecordset().SetAbsolutePosition(c.from);
+        testing_support::WaitForTheUser();
+
+        {
+            Database other = Database::Open(Path(file));
+            other.Execute(c.sql);
+        }
+        QSignalSpy reposition(&control, &DataControl::Reposition);
+        QSignalSpy followed(&control, &DataControl::Followed);
+        testing_support::WaitForTheUser();
+        EXPECT_EQ(reposition.count(), 0);
+        ASSERT_EQ(followed.count(), 1);
+        EXPECT_EQ(followed.at(0).at(0).toBool(), c.gone);
+        EXPECT_EQ(Pos(), c.pos);
+        EXPECT_EQ(view.currentIndex().row(), c.place);
+
+        QApplication::setActiveWindow(&view);
+        view.setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reposition.count(), 0) << "the grid took the focus and moved the control";
+        EXPECT_EQ(Pos(), c.pos);
     }
 }
 
@@ -240,11 +312,9 @@ TEST_F(DaoControl, AReboundGridStillMovesTheControl)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         control.GetRecordset().MoveFirst();
-        GridModel model(&control);
-        QTableView view;
-        model.Attach(&view);
-        view.resize(400, 300);
-        view.show();
+        ShownGrid grid(control);
+        GridModel& model = grid.model;
+        QTableView& view = grid.view;
         QSignalSpy told(&model, &GridModel::CurrentRowChanged);
         c.rebind(model, view);
         for (const int row : {2, 0, 1}) {
