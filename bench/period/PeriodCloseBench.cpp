@@ -203,6 +203,9 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
     state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
     state.counters["corvane_us_per_account"] = accounts > 0 ? ours / n / double(accounts) * 1e6 : 0;
     state.counters["raw_us_per_account"] = accounts > 0 ? raw / n / double(accounts) * 1e6 : 0;
+    // The costs an account on CPU time, which a busy machine stretches less.
+    state.counters["corvane_cpu_us_per_account"] = accounts > 0 ? oursCpu / n / double(accounts) * 1e6 : 0;
+    state.counters["raw_cpu_us_per_account"] = accounts > 0 ? rawCpu / n / double(accounts) * 1e6 : 0;
     state.counters["wal_mb"] = walMb;
     state.counters["rss_growth_mb"] = grown;
     state.counters["rss_mb"] = ResidentMb();
