@@ -4,21 +4,41 @@
 // each bill one accrual link, the account's accrual fields, the outstanding
 // bill, the last-run and history rows and the billing row, and the STATS
 // stamp. Also the cost per bill, the same at both sizes when the run scales.
+//
+// Then the same run as the main window makes it, over a book of which every
+// account is due: Reports > Print bills > Print new bills, the Print Bills
+// window, the run and the preview of every bill, three to a page. Both report
+// the process's peak resident memory (VmHWM, reset before each run) and the
+// window's run the memory held while its preview is open: a run that holds
+// what is not in sight grows them with the book.
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/WindowBench.h"
 #include "corvane/billing/BillRun.h"
+#include "corvane/billing/PrntBills.h"
 #include "corvane/engine/Accrual.h"
+#include "corvane/preview/PrntPrevu.h"
+#include "corvane/settings/Prefs.h"
 
+#include "controls/button/styledButton.h"
 #include "platform/dao/Database.h"
+#include "platform/forms/Modal.h"
+#include "platform/print/Printers.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QAction>
+#include <QCheckBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fstream>
 #include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,8 +51,31 @@ using bench::BindText;
 
 const QDate kThrough(2024, 10, 31);
 
-// Every account billed monthly; every fifth one due through the run's date.
-void AddBilling(const QString& path, int accounts)
+// A line of /proc/self/status in MB ("VmHWM", "VmRSS").
+double StatusMb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string wanted = std::string(key) + ":";
+    std::string word;
+    while (status >> word) {
+        if (word == wanted) {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// The peak resident memory starts again from the memory held now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Every account billed monthly; every fifth one due through the run's date,
+// or every one when `everyOne`.
+void AddBilling(const QString& path, int accounts, bool everyOne = false)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -45,7 +88,7 @@ void AddBilling(const QString& path, int accounts)
                        "CurrBal, 150, 1, 0, 0, 0, 0, 0, 0, 0 FROM LNCUST WHERE rowid = ?2",
                        -1, &add, nullptr);
     for (int i = 1; i <= accounts; ++i) {
-        const QByteArray due = (i % 5 == 0 ? QDate(2024, 10, 15) : QDate(2024, 11, 15)).toString(Qt::ISODate).toUtf8();
+        const QByteArray due = (everyOne || i % 5 == 0 ? QDate(2024, 10, 15) : QDate(2024, 11, 15)).toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(add, 1, due.constData(), due.size(), SQLITE_TRANSIENT);
         sqlite3_bind_int(add, 2, i);
         sqlite3_step(add);
@@ -182,7 +225,7 @@ void BM_BillRun(benchmark::State& state)
     QFile::setPermissions(billed, QFile::ReadOwner | QFile::WriteOwner);
     AddBilling(billed, size);
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0;
+    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, peak = 0;
     long bills = 0, rawBills = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -203,6 +246,7 @@ void BM_BillRun(benchmark::State& state)
         o.autoPastDue = false;
         o.currPostYr = 2024;
         o.printPath = data.filePath("~pbours.tmp");
+        ResetPeak();
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
         auto t2 = Clock::now();
@@ -212,6 +256,7 @@ void BM_BillRun(benchmark::State& state)
         }
         auto t3 = Clock::now();
         const double c3 = bench::ThreadCpuSeconds();
+        peak = std::max(peak, StatusMb("VmHWM"));
         raw += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);
         rawCpu += c1 - c0;
@@ -229,10 +274,107 @@ void BM_BillRun(benchmark::State& state)
     state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
     state.counters["corvane_us_per_bill"] = bills > 0 ? ours / n / double(bills) * 1e6 : 0;
     state.counters["raw_us_per_bill"] = rawBills > 0 ? raw / n / double(rawBills) * 1e6 : 0;
+    state.counters["peak_rss_mb"] = peak;
 }
 // The smaller book's run lasts a few tenths of a second: five of them, each
 // beside its raw run, steady its ratio on a busy machine.
 BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(10'000)->Unit(benchmark::kSecond)->Iterations(5);
 BENCHMARK(BM_BillRun)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Answers the window's run: the Print Bills window with the through-date
+// typed and Print clicked, the preview measured and closed, every message OK.
+class WindowAnswers : public forms::ModalHandler
+{
+public:
+    forms::ModalAnswer Answer(forms::ModalRequest& r) override
+    {
+        if (auto* bills = qobject_cast<PrntBills*>(r.dialog)) {
+            bills->txtCloseDt->setText(kThrough.toString("MM/dd/yyyy"));
+            bills->chkPrtRept->setChecked(false);
+            bills->chkPrtMask->setChecked(false);
+            const double c0 = bench::ThreadCpuSeconds();
+            emit bills->cmdPrint->Click();
+            runCpu = bench::ThreadCpuSeconds() - c0;
+            previewStart = bench::ThreadCpuSeconds();
+            return {1, {}};
+        }
+        if (auto* preview = qobject_cast<PrntPrevu*>(r.dialog)) {
+            previewCpu = bench::ThreadCpuSeconds() - previewStart;
+            pages = preview->Document().PageCount();
+            // What the preview holds while the user looks at it.
+            openMb = StatusMb("VmRSS");
+            preview->cmdAction[3]->Click();
+            return {1, {}};
+        }
+        if (r.kind == forms::ModalKind::MessageBox && !r.title.startsWith(QLatin1String("Bills Completed")))
+            unexpected = r.title + QLatin1String(": ") + r.text;
+        return {forms::vbOK, {}};
+    }
+    double runCpu = 0, previewStart = 0, previewCpu = 0, openMb = 0;
+    int pages = 0;
+    QString unexpected;
+};
+
+void BM_BillRunWindow(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const QString book = bench::BookPath({size, size});
+    QTemporaryDir app, data;
+    const QString billed = data.filePath("billed.mdb");
+    QFile::copy(book, billed);
+    QFile::setPermissions(billed, QFile::ReadOwner | QFile::WriteOwner);
+    AddBilling(billed, size, true);
+    bench::UseProgramFolder(app);
+    print::FakePrinterSystem printers{{{"Office", "Laser", "usb", {1, 5}, true, true, true}}, "Office"};
+    print::SystemOverride useFake{printers};
+    const rt::ClockOverride clock(kThrough);
+    Corvane window;
+    window.Form_Load();
+    WindowAnswers answers;
+    forms::ModalHandler* previous = forms::SetModalHandler(&answers);
+
+    double wall = 0, peak = 0, open = 0, before = 0, runCpu = 0, previewCpu = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
+        if (!bench::OpenInWindow(window, ourCopy))
+            state.SkipWithError("the book did not load");
+        CrvnBas::Prefs.AutoPastDue = false;
+        CrvnBas::Prefs.LateFeesOn = false;
+        before = StatusMb("VmRSS");
+        ResetPeak();
+        state.ResumeTiming();
+        auto t0 = Clock::now();
+        window.mnuReptBillsNew->trigger();
+        auto t1 = Clock::now();
+        state.PauseTiming();
+        peak = std::max(peak, StatusMb("VmHWM"));
+        open = std::max(open, answers.openMb);
+        pages = answers.pages;
+        runCpu += answers.runCpu;
+        previewCpu += answers.previewCpu;
+        window.Files().CloseDatabase();
+        state.ResumeTiming();
+        wall += Seconds(t1 - t0);
+    }
+    forms::SetModalHandler(previous);
+    // The library keeps the text it is given: it lives as long as the run.
+    static std::string unexpected;
+    unexpected = answers.unexpected.toStdString();
+    if (!unexpected.empty())
+        state.SkipWithError(unexpected.c_str());
+    const double n = double(state.iterations());
+    state.counters["accounts"] = double(size);
+    state.counters["pages"] = double(pages);
+    state.counters["corvane_s"] = wall / n;
+    state.counters["run_cpu_s"] = runCpu / n;
+    state.counters["preview_cpu_s"] = previewCpu / n;
+    state.counters["rss_before_mb"] = before;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["preview_open_rss_mb"] = open;
+}
+BENCHMARK(BM_BillRunWindow)->ArgName("accounts")->Arg(10'000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BillRunWindow)->ArgName("accounts")->Arg(100'000)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

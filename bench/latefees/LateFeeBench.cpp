@@ -9,6 +9,7 @@
 // cost per fee, the same at both sizes when the run scales.
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/WindowBench.h"
 #include "corvane/app/AppState.h"
 #include "corvane/billing/BillRuns.h"
 #include "corvane/frame/Corvane.h"
@@ -262,9 +263,7 @@ void BM_LateFees(benchmark::State& state)
     QFile::setPermissions(billed, QFile::ReadOwner | QFile::WriteOwner);
     AddBills(billed);
 
-    QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
-    CrvnBas::App.AppDir = app.path() + '/';
-    CrvnBas::App.IniPath = app.filePath("Corvane.ini");
+    bench::UseProgramFolder(app);
     Corvane window;
     window.Form_Load();
     Answers answers;
@@ -284,15 +283,8 @@ void BM_LateFees(benchmark::State& state)
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
-        CrvnBas::Book().DataFileName = ourCopy;
-        window.Populating = true;
-        const bool loaded = window.Files().LoadDataFiles(false);
-        window.Populating = false;
-        if (!loaded)
+        if (!bench::OpenInWindow(window, ourCopy))
             state.SkipWithError("the book did not load");
-        // The run is timed, not the book's check beside the window that its
-        // first write would wait for: the open's own benchmark counts that.
-        window.AwaitBookCheck();
         CrvnBas::Prefs.LateFeesOn = true;
         CrvnBas::Prefs.LateFeePct = false;
         CrvnBas::Prefs.LateFeeAmt = kFee;

@@ -9,6 +9,7 @@
 // (resident set before and after).
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/WindowBench.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
 #include "corvane/frame/DataFiles.h"
@@ -152,9 +153,7 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
     const int size = int(state.range(0));
     const QString book = bench::BookPath({size, size * 10});
     QTemporaryDir app, data;
-    QFile::copy(QStringLiteral(CORVANE_APPDIR "/Corvane.ini"), app.filePath("Corvane.ini"));
-    CrvnBas::App.AppDir = app.path() + '/';
-    CrvnBas::App.IniPath = app.filePath("Corvane.ini");
+    bench::UseProgramFolder(app);
     Corvane window;
     window.Form_Load();
     Answers answers;
@@ -174,15 +173,8 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(book, data.filePath("ours.mdb"));
-        CrvnBas::Book().DataFileName = ourCopy;
-        window.Populating = true;
-        const bool loaded = window.Files().LoadDataFiles(false);
-        window.Populating = false;
-        if (!loaded)
+        if (!bench::OpenInWindow(window, ourCopy))
             state.SkipWithError("the book did not load");
-        // The run is timed, not the book's check beside the window that its
-        // first write would wait for: the open's own benchmark counts that.
-        window.AwaitBookCheck();
         const double before = ResidentMb();
         state.ResumeTiming();
         const double c2 = bench::ThreadCpuSeconds();
@@ -211,6 +203,9 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
     state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
     state.counters["corvane_us_per_account"] = accounts > 0 ? ours / n / double(accounts) * 1e6 : 0;
     state.counters["raw_us_per_account"] = accounts > 0 ? raw / n / double(accounts) * 1e6 : 0;
+    // The costs an account on CPU time, which a busy machine stretches less.
+    state.counters["corvane_cpu_us_per_account"] = accounts > 0 ? oursCpu / n / double(accounts) * 1e6 : 0;
+    state.counters["raw_cpu_us_per_account"] = accounts > 0 ? rawCpu / n / double(accounts) * 1e6 : 0;
     state.counters["wal_mb"] = walMb;
     state.counters["rss_growth_mb"] = grown;
     state.counters["rss_mb"] = ResidentMb();

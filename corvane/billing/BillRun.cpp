@@ -269,7 +269,8 @@ enum class Make { Nothing, Bill, Notice };
 
 struct Candidate
 {
-    QVariantList billing; // the whole row, for a row that makes something
+    QVariantList billing; // the whole row, read when its turn comes
+    qint64 rowid = 0;     // of a row that makes something
     QVariant number;      // its AcctNum as stored
     QString acct;         // the account's number as compared (NormalAcctNum)
     int account = -1; // its entry in the run's Accounts
@@ -281,7 +282,8 @@ struct Candidate
 struct AccountEntry
 {
     bool exists = false;
-    bool needed = false;
+    bool carried = false; // a bill of a run cut short names it: its row is kept
+    qint64 rowid = 0;
     QVariantList cust;
 };
 
@@ -389,6 +391,19 @@ QVariantList AccountRow(dao::Database& db, const QString& table, int count, cons
         db.OpenRecordset(QStringLiteral("Select * FROM ") + table + QStringLiteral(" WHERE AcctNum = ?"),
                          {acct.toString().trimmed()});
     return rs.EOF_() ? QVariantList() : RowOf(rs, count);
+}
+
+// The row `rowid` of `table` (BILLING or LNCUST, both led by AcctNum) while
+// it still belongs to account `acct`, else the account's row found by number.
+QVariantList RowOfAccount(dao::Database& db, const QString& table, int count, qint64 rowid, const QVariant& acct)
+{
+    std::vector<QVariantList> rows =
+        db.ReadRows(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE rowid = ?"), {rowid});
+    if (!rows.empty() && NormalAcctNum(rows.front().value(0)) == NormalAcctNum(acct)) {
+        rows.front().resize(count);
+        return std::move(rows.front());
+    }
+    return AccountRow(db, table, count, acct);
 }
 
 const QString kRecordError = QStringLiteral("Record error...");
@@ -546,8 +561,11 @@ BillRunResult Run::Go()
         carriedAccts.insert(NormalAcctNum(h.value(H::AcctNum)));
     QHash<QString, QVariantList> billingOf; // the carried bills' billing rows
     {
-        dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM BILLING ORDER BY ") + order);
-        const int n = std::min(rs.FieldCount(), int(B::Count));
+        // A large book's rows are not held: those that make something are
+        // read again by their ids when their turn comes.
+        dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select *, rowid FROM BILLING ORDER BY ") + order);
+        const int id = rs.FieldCount() - 1;
+        const int n = std::min(id, int(B::Count));
         // What a row makes needs a few of its columns (the dues and the
         // oldest due date only when overdue rows get notices); the others
         // are read only for the rows that make something (a few in a large
@@ -570,34 +588,29 @@ BillRunResult Run::Go()
             if (carriedAcct)
                 c.make = Make::Nothing;
             // Only the number is kept of the others, to report a missing account.
-            if (c.make != Make::Nothing || carriedAcct)
-                c.billing = RowOf(rs, B::Count);
+            if (c.make != Make::Nothing)
+                c.rowid = rs.Value(id).toLongLong();
             if (carriedAcct)
-                billingOf.insert(c.acct, c.billing);
-            if (c.make == Make::Nothing)
-                c.billing.clear();
+                billingOf.insert(c.acct, RowOf(rs, B::Count));
             rows.push_back(std::move(c));
         }
     }
     // The table is filled once its size is known, so that it never grows.
     accounts.Reserve(qsizetype(rows.size() + carried.size()));
     for (const QString& acct : carriedAccts)
-        accounts[accounts.Add(acct)].needed = true;
-    for (Candidate& c : rows) {
+        accounts[accounts.Add(acct)].carried = true;
+    for (Candidate& c : rows)
         c.account = accounts.Add(c.acct);
-        if (c.make != Make::Nothing)
-            accounts[c.account].needed = true;
-    }
     {
-        dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select * FROM LNCUST"));
+        dao::Recordset rs = db_.OpenRecordset(QStringLiteral("Select AcctNum, rowid FROM LNCUST"));
         for (; !rs.EOF_(); rs.MoveNext()) {
-            AccountEntry* const account = accounts.Find(NormalAcctNum(rs.Value(C::AcctNum)));
+            AccountEntry* const account = accounts.Find(NormalAcctNum(rs.Value(0)));
             if (!account)
                 continue;
             account->exists = true;
-            if (!account->needed)
-                continue;
-            account->cust = RowOf(rs, C::Count);
+            account->rowid = rs.Value(1).toLongLong();
+            if (account->carried)
+                account->cust = AccountRow(db_, QStringLiteral("LNCUST"), C::Count, rs.Value(0));
         }
     }
 
@@ -643,7 +656,17 @@ BillRunResult Run::Go()
         }
         if (c.make == Make::Nothing)
             continue;
-        const QVariantList& cust = account.cust;
+        // The rows of the account whose turn it is, read now.
+        const QVariantList cust = RowOfAccount(db_, QStringLiteral("LNCUST"), C::Count, account.rowid, c.number);
+        Candidate turn = c;
+        turn.billing = RowOfAccount(db_, QStringLiteral("BILLING"), B::Count, c.rowid, c.number);
+        if (cust.isEmpty() || turn.billing.isEmpty()) {
+            // Deleted by another program since the run read the list.
+            ++result_.missing;
+            if (hooks_.missingAccount)
+                hooks_.missingAccount(kRecordError, MissingRecordText(cust.isEmpty(), c.number));
+            continue;
+        }
         // Inactive accounts take no activity from any run.
         if (!cust.value(C::ActiveAC).toBool()) {
             ++result_.inactive;
@@ -657,9 +680,9 @@ BillRunResult Run::Go()
             groups_.Open();
         }
         if (c.make == Make::Notice) {
-            Notice(c, cust);
+            Notice(turn, cust);
         } else {
-            const Outcome made = Bill(c, cust);
+            const Outcome made = Bill(turn, cust);
             if (made == Outcome::Redo) {
                 undoGroup();
                 i = groupStart;

@@ -34,22 +34,17 @@ QString FormatFor(const QString& marker)
     return kDefaultFormat;
 }
 
-// Reads the lines of one print file into the document.
+// Reads the lines of one print file into the document, as they come.
 class BillsComposer
 {
 public:
-    BillsComposer(ReportFrame& frame, const QList<PrintLine>& lines)
-        : frame_(frame), doc_(frame.Doc()), lines_(lines)
-    {
-    }
+    BillsComposer(ReportFrame& frame, BillsPrintReader& lines) : frame_(frame), doc_(frame.Doc()), lines_(lines) {}
 
     void Run()
     {
         doc_.SetCurrentY(doc_.MarginTop());
-        while (next_ < lines_.size()) {
-            const PrintLine& line = lines_[next_++];
-            Act(line);
-        }
+        while (const std::optional<PrintLine> line = lines_.Next())
+            Act(*line);
         Flush();
         // The cut below the last slot, unless the page's edge is the cut.
         const bool legal = doc_.PaperSize() == kLegalPaper;
@@ -59,7 +54,7 @@ public:
 
 private:
     // The line a marker takes as its data; an empty line at the end of the file.
-    PrintLine DataLine() { return next_ < lines_.size() ? lines_[next_++] : PrintLine{}; }
+    PrintLine DataLine() { return lines_.Next().value_or(PrintLine{}); }
 
     Twips SlotTop() const { return std::max(slot_, 0) * kSlotHeight; }
 
@@ -189,8 +184,7 @@ private:
 
     ReportFrame& frame_;
     print::Document& doc_;
-    const QList<PrintLine>& lines_;
-    qsizetype next_ = 0;
+    BillsPrintReader& lines_;
     int slot_ = -1;
     QString format_ = kDefaultFormat;
     QList<QStringList> pending_;
@@ -213,12 +207,12 @@ void ComposeBills(ReportFrame& frame)
     frame.Prologue(layout);
 
     const QString path = billing::BillsFilePath(frame.request.code, CrvnBas::App.DataDir, CrvnBas::App.AppDir);
-    const std::optional<billing::BillsPrintContent> content = billing::ReadBillsPrintFile(path);
-    if (!content) {
+    BillsPrintReader lines;
+    if (!lines.Open(path)) {
         frame.Fail();
         return;
     }
-    BillsComposer(frame, content->lines).Run();
+    BillsComposer(frame, lines).Run();
 }
 
 void InstallBillsLayout()

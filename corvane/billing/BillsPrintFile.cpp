@@ -2,10 +2,12 @@
 
 #include "platform/forms/Modal.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/LegacyText.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <vector>
 
@@ -257,43 +259,113 @@ bool BillsPrintWriter::Finish(int count)
 
 // ---- Reader --------------------------------------------------------------------------
 
-std::optional<BillsPrintContent> ReadBillsPrintFile(const QString& path)
+namespace {
+constexpr qint64 kChunk = 1 << 16;
+} // namespace
+
+struct BillsPrintReader::State
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    bool utf8 = true;
+    QStringDecoder decoder{QStringConverter::Utf8};
+    QByteArray buffer;    // bytes read; those from `start` on not yet handed out
+    qsizetype start = 0;
+    qsizetype scanned = 0; // bytes of `buffer` looked at for the line's end
+    bool quoted = false;  // inside quotes at `scanned`
+    bool done = false;    // the last line was handed out
+};
+
+BillsPrintReader::BillsPrintReader() = default;
+BillsPrintReader::~BillsPrintReader() = default;
+
+bool BillsPrintReader::Open(const QString& path)
+{
+    s_ = std::make_unique<State>();
+    count_ = 0;
+    s_->file.setFileName(path);
+    if (!s_->file.open(QIODevice::ReadOnly)) {
+        s_.reset();
+        return false;
+    }
+    // The whole file is UTF-8, or else it is read as Windows-1252: a first
+    // pass looks, a part at a time.
+    QStringDecoder check(QStringConverter::Utf8);
+    while (!s_->file.atEnd() && !check.hasError()) {
+        const QByteArray part = s_->file.read(kChunk);
+        const QString decoded = check.decode(part); // the decoder works as its text is taken
+    }
+    s_->utf8 = !check.hasError();
+    s_->file.seek(0);
+    if (const std::optional<QString> first = NextText())
+        count_ = QStringView(*first).trimmed().toInt();
+    return true;
+}
+
+std::optional<QString> BillsPrintReader::NextText()
+{
+    if (!s_ || s_->done)
         return std::nullopt;
-    const QString text = rt::DecodeLegacyText(file.readAll());
-    BillsPrintContent content;
-    bool first = true;
+    State& s = *s_;
     // A line ends at a line break outside quotes: a value written with a
-    // line break inside stays one row.
-    std::vector<QStringView> lines;
-    {
-        const QStringView all(text);
-        bool quoted = false;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < all.size(); ++i) {
-            if (all[i] == u'"')
-                quoted = !quoted;
-            else if (all[i] == u'\n' && !quoted) {
-                lines.push_back(all.mid(start, i - start));
-                start = i + 1;
+    // line break inside stays one row. After the last line break the rest
+    // of the file is one more line, empty or not.
+    bool ended = false;
+    for (;;) {
+        const char* const bytes = s.buffer.constData();
+        for (; s.scanned < s.buffer.size(); ++s.scanned) {
+            const char c = bytes[s.scanned];
+            if (c == '"') {
+                s.quoted = !s.quoted;
+            } else if (c == '\n' && !s.quoted) {
+                ended = true;
+                break;
             }
         }
-        lines.push_back(all.mid(start));
-    }
-    for (QStringView line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (first) {
-            first = false;
-            content.count = line.trimmed().toInt();
-            continue;
+        if (ended)
+            break;
+        const QByteArray more = s.file.read(kChunk);
+        if (more.isEmpty()) {
+            s.done = true;
+            break;
         }
-        if (line.trimmed().isEmpty())
-            continue;
-        content.lines.append(ParseLine(line));
+        // What was handed out goes before more is read.
+        s.buffer.remove(0, s.start);
+        s.scanned -= s.start;
+        s.start = 0;
+        s.buffer.append(more);
     }
+    const QByteArrayView bytes = QByteArrayView(s.buffer).sliced(s.start, s.scanned - s.start);
+    QString line;
+    if (s.utf8)
+        line = s.decoder.decode(bytes);
+    else
+        line = rt::DecodeWindows1252(bytes);
+    if (ended)
+        ++s.scanned;
+    s.start = s.scanned;
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
+std::optional<PrintLine> BillsPrintReader::Next()
+{
+    while (const std::optional<QString> text = NextText()) {
+        if (!QStringView(*text).trimmed().isEmpty())
+            return ParseLine(*text);
+    }
+    return std::nullopt;
+}
+
+std::optional<BillsPrintContent> ReadBillsPrintFile(const QString& path)
+{
+    BillsPrintReader reader;
+    if (!reader.Open(path))
+        return std::nullopt;
+    BillsPrintContent content;
+    content.count = reader.Count();
+    while (const std::optional<PrintLine> line = reader.Next())
+        content.lines.append(*line);
     return content;
 }
 

@@ -135,6 +135,38 @@ private:
 };
 
 // ---- Reader --------------------------------------------------------------------------
+// Reads a file line by line, holding a part of the file at a time: a run's
+// file of any length is laid out without being held whole.
+//
+//   billing::BillsPrintReader r;
+//   if (r.Open(path))
+//       while (const auto line = r.Next()) ...
+class BillsPrintReader
+{
+public:
+    BillsPrintReader();
+    ~BillsPrintReader();
+    BillsPrintReader(const BillsPrintReader&) = delete;
+    BillsPrintReader& operator=(const BillsPrintReader&) = delete;
+
+    // Opens the file, tells UTF-8 from Windows-1252 and reads the count line;
+    // false when it cannot be opened.
+    bool Open(const QString& path);
+    // The count line's number (0 when it is not a number).
+    int Count() const { return count_; }
+    // The next line that is not blank, fields trimmed; none at the end.
+    std::optional<PrintLine> Next();
+
+private:
+    // The next line as written (a line break inside quotes stays in it),
+    // without its line break; none at the end of the file.
+    std::optional<QString> NextText();
+
+    struct State;
+    std::unique_ptr<State> s_;
+    int count_ = 0;
+};
+
 struct BillsPrintContent
 {
     int count = 0;            // the count line's number (0 when it is not a number)

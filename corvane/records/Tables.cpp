@@ -400,12 +400,34 @@ std::vector<Link> ReadChain(dao::Database& db, const QString& acctNum)
 
 QDateTime LatestPostDate(dao::Database& db, const QString& acctNum)
 {
-    // The moments alone, read as ReadChain reads them: a run that posts to
-    // every account stamps each link after the latest.
+    // Moments are ISO text, which sorts as it reads, and the account's index
+    // is ordered by them: its last and first entries answer in one step
+    // each. Another program may have stored a moment as a number (a serial
+    // day), which sorts before every text: when the first entry is one (or
+    // the last is no moment), the account's moments are read and compared
+    // one by one, as ReadChain reads them. A book made before the index held the moment reads the same
+    // rows by account and stays right, only slower.
+    static const QString ends = QStringLiteral("SELECT (SELECT max(PostDate) FROM LNTRAN WHERE AcctNum = ?), "
+                                               "(SELECT min(PostDate) FROM LNTRAN WHERE AcctNum = ?)");
+    const QString acct = acctNum.trimmed();
+    const std::vector<QVariantList> found = db.ReadRows(ends, {acct, acct});
+    if (found.empty())
+        return {};
+    const QVariant& last = found.front().value(0);
+    const QVariant& first = found.front().value(1);
+    if (first.isNull())
+        return {};
+    if (last.typeId() == QMetaType::QString && first.typeId() == QMetaType::QString) {
+        // A text that is no moment sorts anywhere: then the rows decide.
+        const QDateTime at = PostingMoment(last);
+        if (at.isValid())
+            return at;
+    }
+
     static const QString query = QStringLiteral("SELECT +PostDate FROM LNTRAN WHERE AcctNum = ?");
     static const dao::FieldInfo moment = dao::ParseDeclaredType(QStringLiteral("PostDate"), QStringLiteral("DATETIME"));
     QDateTime latest;
-    for (const QVariantList& row : db.ReadRows(query, {acctNum.trimmed()})) {
+    for (const QVariantList& row : db.ReadRows(query, {acct})) {
         QVariant posted = row.value(0);
         if (posted.typeId() != QMetaType::QString)
             posted = dao::FromStorage(moment, posted);

@@ -32,7 +32,7 @@ Document::~Document() = default;
 
 void Document::StartDoc()
 {
-    pages_.clear();
+    pages_.Clear();
     flow_.clear();
     flowParagraphOpen_ = false;
     table_.reset();
@@ -54,7 +54,7 @@ bool Document::EndDoc()
     FlushTable();
     tableOpen_ = false;
     EnsurePage();
-    FinishPage(int(pages_.size()) - 1);
+    FinishPage();
     composing_ = false;
     flowParagraphOpen_ = false;
     error_ = deNone;
@@ -91,12 +91,22 @@ int Document::CurrentPage() const
 {
     if (overlayPage_ > 0)
         return overlayPage_;
-    return std::max(1, int(pages_.size()));
+    return std::max(1, pages_.Size());
 }
 
 const Page& Document::PageAt(int page) const
 {
-    return pages_.at(page - 1);
+    return pages_.At(page - 1);
+}
+
+QSizeF Document::PageSize(int page) const
+{
+    return pages_.SizeOf(page - 1);
+}
+
+bool Document::Gathering() const
+{
+    return overlayPage_ == 0 && inPageEvent_ == 0 && (exportFormat_ != ExportFormat::None || !pages_.Outgrown());
 }
 
 // ---- Page --------------------------------------------------------------------
@@ -166,40 +176,40 @@ Twips Document::ColumnRight() const
 
 Twips Document::Bottom() const
 {
-    const Twips h = pages_.isEmpty() ? PageHeight() : Target().height;
+    const Twips h = pages_.IsEmpty() ? PageHeight() : Target().height;
     return h - marginBottom_;
 }
 
 Page& Document::Target()
 {
-    return overlayPage_ > 0 ? pages_[overlayPage_ - 1] : pages_.last();
+    return overlayPage_ > 0 ? pages_.Edit(overlayPage_ - 1) : pages_.Last();
 }
 
 const Page& Document::Target() const
 {
-    return overlayPage_ > 0 ? pages_[overlayPage_ - 1] : pages_.last();
+    return overlayPage_ > 0 ? pages_.At(overlayPage_ - 1) : pages_.Last();
 }
 
 void Document::EnsurePage()
 {
-    if (pages_.isEmpty() && overlayPage_ == 0)
+    if (pages_.IsEmpty() && overlayPage_ == 0)
         BeginPage();
 }
 
 void Document::BeginPage()
 {
-    if (!pages_.isEmpty())
-        FinishPage(int(pages_.size()) - 1);
+    if (!pages_.IsEmpty())
+        FinishPage();
     Page page;
     page.width = PageWidth();
     page.height = PageHeight();
     // Pages of one report hold about as many items as the one before.
-    if (!pages_.isEmpty())
-        page.items.reserve(pages_.last().items.size() + 8);
-    pages_.append(std::move(page));
+    if (!pages_.IsEmpty())
+        page.items.reserve(pages_.Last().items.size() + 8);
+    pages_.Append(std::move(page));
     column_ = 0;
     lineOpenHeight_ = 0;
-    const int n = int(pages_.size());
+    const int n = pages_.Size();
     // What the page events write is page furniture, not content of the flow.
     ++inPageEvent_;
     if (events_.beforeHeader)
@@ -214,9 +224,9 @@ void Document::BeginPage()
     --inPageEvent_;
 }
 
-void Document::FinishPage(int index)
+void Document::FinishPage()
 {
-    Page& page = pages_[index];
+    Page& page = pages_.Last();
     const bool anyHeader = std::any_of(std::begin(header_), std::end(header_),
                                        [](const PageText& p) { return !p.text.isEmpty(); });
     const bool anyFooter = std::any_of(std::begin(footer_), std::end(footer_),
@@ -297,9 +307,11 @@ void Document::NewPage()
     FlushTable();
     CloseOpenLine();
     flowParagraphOpen_ = false;
-    FlowBlock b;
-    b.kind = FlowBlock::PageBreak;
-    flow_.append(b);
+    if (Gathering()) {
+        FlowBlock b;
+        b.kind = FlowBlock::PageBreak;
+        flow_.append(b);
+    }
     BeginPage();
 }
 
@@ -447,7 +459,7 @@ void Document::Text(const QString& text)
 
 void Document::AddFlowRun(const QString& text, bool endParagraph)
 {
-    if (overlayPage_ > 0 || inPageEvent_ > 0)
+    if (!Gathering())
         return;
     if (!flowParagraphOpen_) {
         FlowBlock b;
@@ -517,7 +529,7 @@ void Document::DrawLine(Twips x1, Twips y1, Twips x2, Twips y2, Twips penWidth)
 {
     EnsurePage();
     FlushTable();
-    if (overlayPage_ == 0 && inPageEvent_ == 0 && y1 == y2) {
+    if (Gathering() && y1 == y2) {
         flowParagraphOpen_ = false;
         FlowBlock b;
         b.kind = FlowBlock::Rule;
@@ -556,7 +568,7 @@ void Document::SetFooter(PageText left, PageText center, PageText right)
 
 bool Document::StartOverlay(int page)
 {
-    if (composing_ || page < 1 || page > pages_.size()) {
+    if (composing_ || page < 1 || page > pages_.Size()) {
         error_ = deNotSupported;
         return false;
     }
@@ -577,6 +589,7 @@ void Document::EndOverlay()
     if (overlayPage_ == 0)
         return;
     FlushTable();
+    pages_.Release();
     overlayPage_ = 0;
     x_ = savedX_;
     y_ = savedY_;

@@ -26,6 +26,7 @@
 // Errors are no exceptions: operations that can fail return false and set
 // Error() (codes below); Error() is 0 after a successful operation that sets it.
 
+#include "platform/print/PageStore.h"
 #include "platform/print/Printers.h"
 #include "platform/print/TableFormat.h"
 
@@ -177,8 +178,21 @@ public:
     // EndDoc the last page.
     int CurrentPage() const;
     // Number of pages so far (final after EndDoc).
-    int PageCount() const { return int(pages_.size()); }
-    const Page& PageAt(int page) const; // 1-based
+    int PageCount() const { return pages_.Size(); }
+    // Page `page` (1-based). The first PagesHeld() pages are held in memory;
+    // a longer document keeps each further page in a scratch file once it is
+    // finished and reads it back here, so the reference to such a page stays
+    // valid only until a few other pages were asked for.
+    const Page& PageAt(int page) const;
+    // The size of page `page` (1-based) in twips, without reading it.
+    QSizeF PageSize(int page) const;
+    // Pages held in memory (PageStore::kDefaultHeld unless set); setting it
+    // discards the composed pages.
+    void SetPagesHeld(int pages) { pages_.SetHeld(pages); }
+    int PagesHeld() const { return pages_.Held(); }
+    // The flow of the whole document while an export is set or the document
+    // has no more pages than it holds in memory; of a longer one, the flow of
+    // its held pages only (the writers are its one reader).
     const QList<FlowBlock>& Flow() const { return flow_; }
 
     // ---- Page ---------------------------------------------------------------
@@ -349,7 +363,12 @@ private:
     struct PendingTable;
     void EnsurePage();
     void BeginPage();
-    void FinishPage(int index);
+    // Draws the header and footer on the last page.
+    void FinishPage();
+    // Whether what is written now goes into the flow: not page furniture or
+    // an overlay, and not the pages of a long document beyond those held,
+    // unless an export is set.
+    bool Gathering() const;
     bool Breaking() const { return overlayPage_ == 0; }
     Page& Target();
     const Page& Target() const;
@@ -377,7 +396,7 @@ private:
 
     QString title_;
     bool composing_ = false;
-    QList<Page> pages_;
+    PageStore pages_;
     QList<FlowBlock> flow_;
     bool flowParagraphOpen_ = false;
     int orientation_ = 0;

@@ -448,7 +448,7 @@ void Document::FlushTable()
             fragmentWidth_ = row.width;
             OpenFragment();
             // The writers see one table per AddTable call.
-            if (overlayPage_ == 0 && inPageEvent_ == 0) {
+            if (Gathering()) {
                 FlowBlock b;
                 b.kind = FlowBlock::Table;
                 b.columns = seg.columns;
@@ -474,7 +474,7 @@ void Document::FlushTable()
         y_ += row.height;
         fresh = false;
 
-        if (overlayPage_ == 0 && inPageEvent_ == 0 && !flow_.isEmpty() && flow_.last().kind == FlowBlock::Table) {
+        if (Gathering() && !flow_.isEmpty() && flow_.last().kind == FlowBlock::Table) {
             FlowBlock& b = flow_.last();
             QList<FlowCell> cells;
             for (int c = 0; c < row.cells.size(); ++c) {

@@ -1,4 +1,5 @@
 // Decoding text files that may come from the old system.
+#include "platform/runtime/LegacyText.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QStringDecoder>
@@ -15,19 +16,24 @@ constexpr char16_t kCp1252High[32] = {
 };
 } // namespace
 
-QString DecodeLegacyText(const QByteArray& bytes)
+QString DecodeWindows1252(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    text.clear();
+    QString text;
     text.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         text += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
     }
     return text;
+}
+
+QString DecodeLegacyText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return DecodeWindows1252(bytes);
 }
 
 } // namespace rt

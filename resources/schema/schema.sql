@@ -125,7 +125,9 @@ CREATE TABLE LNTRAN (
   OldEscro  DOUBLE DEFAULT 0
 );
 CREATE INDEX LNTRAN_LNTRANDT ON LNTRAN (TranDate, AcctNum);
-CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (trim(AcctNum) COLLATE NOCASE);
+-- By account, each account's links in posting order: the chain is read
+-- without a sort, and an account's latest posting moment is one step.
+CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (trim(AcctNum) COLLATE NOCASE, PostDate);
 CREATE INDEX LNTRAN_LNTRANPOSTED ON LNTRAN (PostDate);
 
 -- Billing instructions, at most one row per account.

@@ -189,21 +189,22 @@ double Preview::ScaleFor(int mode) const
 {
     if (!doc_ || page_ == 0)
         return logicalDpiX() / 1440.0;
-    const Page& p = doc_->PageAt(page_);
+    // The size alone: a long document's page is not read for it.
+    const QSizeF p = doc_->PageSize(page_);
     const QSizeF view = ViewSize();
     switch (mode) {
     case zmPercent:
         return percent_ / 100.0 * logicalDpiX() / 1440.0;
     case zmThumbnails:
-        return (view.width() - (kThumbsPerRow - 1) * kGap) / kThumbsPerRow / p.width;
+        return (view.width() - (kThumbsPerRow - 1) * kGap) / kThumbsPerRow / p.width();
     case zmTwoPages:
-        return std::min((view.width() - kGap) / 2 / p.width, view.height() / p.height);
+        return std::min((view.width() - kGap) / 2 / p.width(), view.height() / p.height());
     case zmPageWidth:
-        return view.width() / p.width;
+        return view.width() / p.width();
     case zmWholePage:
     case zmStretch:
     default:
-        return std::min(view.width() / p.width, view.height() / p.height);
+        return std::min(view.width() / p.width(), view.height() / p.height());
     }
 }
 
@@ -221,10 +222,7 @@ void Preview::Relayout()
     QSizeF total(0, 0);
     if (doc_ && page_ > 0) {
         const double s = ScaleFor(mode_);
-        auto sizeOf = [&](int page) {
-            const Page& p = doc_->PageAt(page);
-            return QSizeF(p.width * s, p.height * s);
-        };
+        auto sizeOf = [&](int page) { return doc_->PageSize(page) * s; };
         if (mode_ == zmThumbnails) {
             double x = kGap, y = kGap, rowHeight = 0;
             for (int i = 1; i <= doc_->PageCount(); ++i) {

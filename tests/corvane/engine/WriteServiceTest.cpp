@@ -1028,8 +1028,9 @@ TEST_F(WriteServiceTest, ALinksRewriteWorksFromTheLinkAsItStands)
 }
 
 // A posted link carrying a moment before the latest the account's links hold
-// (in whatever form another program stored it) is stamped at that latest
-// moment, so it comes last; one carrying a later moment keeps it.
+// (in whatever form another program stored it) is stamped at that latest moment, so it comes last; one
+// carrying a later moment keeps it. The same on a book whose account index
+// does not hold the posting moment (made from an older template).
 TEST_F(WriteServiceTest, APostedLinkComesAfterTheLatestMomentOfItsAccount)
 {
     struct Case
@@ -1042,29 +1043,36 @@ TEST_F(WriteServiceTest, APostedLinkComesAfterTheLatestMomentOfItsAccount)
     const QDateTime latest(QDate(2024, 3, 1), QTime(9, 0));
     const Case cases[] = {
         {"as posted, carried earlier", nullptr, latest.addSecs(-3600), latest},
-        {"as text, carried earlier", "2024-03-01 10:30:15", latest, QDateTime(QDate(2024, 3, 1), QTime(10, 30, 15))},
+        {"as text, carried earlier", "'2024-03-01 10:30:15'", latest, QDateTime(QDate(2024, 3, 1), QTime(10, 30, 15))},
         {"as a number, carried earlier", "45352.5", latest, QDateTime(QDate(2024, 3, 1), QTime(12, 0))},
         {"as posted, carried later", nullptr, latest.addDays(1), latest.addDays(1)},
     };
+    const char* const olderIndex = "CREATE INDEX LNTRAN_LNTRANLNNUMB ON LNTRAN (trim(AcctNum) COLLATE NOCASE)";
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString acct = QString("P%1").arg(++n);
-        AddAccount(acct, Basis365_365, 6.0, QDate(2024, 1, 1));
-        ASSERT_TRUE(Post(acct, Payment(QDate(2024, 2, 1), 0, 100), 6.0).written);
-        ASSERT_TRUE(Post(acct, Payment(QDate(2024, 3, 1), 0, 100), 6.0).written);
-        if (c.stored)
-            db_.Execute(QString("UPDATE LNTRAN SET PostDate = %1 WHERE AcctNum = ? AND TranDate = '2024-03-01'")
-                            .arg(QString(c.stored).contains('-') ? QString("'%1'").arg(c.stored) : QString(c.stored)),
-                        {acct});
-        Link link = Payment(QDate(2024, 3, 15), 0, 100);
-        link.postDate = c.carried;
-        const WriteOutcome out = Post(acct, link, 6.0);
-        ASSERT_TRUE(out.written) << out.description.toStdString();
-        const std::vector<Link> chain = tables::ReadChain(db_, acct);
-        ASSERT_EQ(chain.size(), 3u);
-        EXPECT_EQ(chain.back().tranDate, QDate(2024, 3, 15));
-        EXPECT_EQ(chain.back().postDate, c.expected);
+    for (const char* index : {static_cast<const char*>(nullptr), olderIndex}) {
+        if (index) {
+            db_.ExecuteScript("DROP INDEX LNTRAN_LNTRANLNNUMB");
+            db_.ExecuteScript(index);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (index ? ", older index" : ""));
+            const QString acct = QString("P%1").arg(++n);
+            AddAccount(acct, Basis365_365, 6.0, QDate(2024, 1, 1));
+            ASSERT_TRUE(Post(acct, Payment(QDate(2024, 2, 1), 0, 100), 6.0).written);
+            ASSERT_TRUE(Post(acct, Payment(QDate(2024, 3, 1), 0, 100), 6.0).written);
+            if (c.stored)
+                db_.Execute(QString("UPDATE LNTRAN SET PostDate = %1 WHERE AcctNum = ? AND TranDate = '2024-03-01'")
+                                .arg(c.stored),
+                            {acct});
+            Link link = Payment(QDate(2024, 3, 15), 0, 100);
+            link.postDate = c.carried;
+            const WriteOutcome out = Post(acct, link, 6.0);
+            ASSERT_TRUE(out.written) << out.description.toStdString();
+            const std::vector<Link> chain = tables::ReadChain(db_, acct);
+            ASSERT_EQ(chain.size(), 3u);
+            EXPECT_EQ(chain.back().tranDate, QDate(2024, 3, 15));
+            EXPECT_EQ(chain.back().postDate, c.expected);
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // The document engine, checked on the list of what it drew on each page.
 #include "platform/print/Document.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace print;
@@ -546,4 +548,101 @@ TEST(DocumentText, FontsTheReportsNameAreFoundThroughTheirTwins)
     EXPECT_TRUE(Document::FontAvailable(QStringLiteral("Arial")));
     EXPECT_TRUE(Document::FontAvailable(QStringLiteral("Times New Roman")));
     EXPECT_FALSE(Document::FontAvailable(QStringLiteral("No Such Font 12CPI")));
+}
+
+namespace {
+
+// A long report: a heading and footer on every page, a table over many
+// pages, a rule, text in colour and in another font, boxes, then "Page i of
+// n" drawn over every finished page; exported when `exportTo` is given.
+void ComposeLong(Document& doc, const QString& exportTo = {})
+{
+    doc.SetHeader({QStringLiteral("Lender")}, {QStringLiteral("LONG REPORT")}, {});
+    doc.SetFooter({}, {QStringLiteral("footer")}, {});
+    doc.SetExport(exportTo, Document::ExportFormat::Rtf);
+    doc.Events().endDoc = [&doc] {
+        for (int i = 1; i <= doc.PageCount(); ++i) {
+            doc.StartOverlay(i);
+            doc.SetAlign(Align::Right);
+            doc.Paragraph(QStringLiteral("Page %1 of %2").arg(i).arg(doc.PageCount()));
+            doc.SetAlign(Align::Left);
+            doc.EndOverlay();
+        }
+    };
+    doc.SetFont(FontSpec{});
+    doc.StartDoc();
+    doc.SetTableBorder(TableBorder::Box);
+    doc.AddTable(Format("<1in|<3in|>1in"), {"No.", "Name", "Amount"}, NumberedRows(600), QColor(200, 200, 200));
+    doc.DrawLine(doc.MarginLeft(), doc.CurrentY(), doc.PageWidth() - doc.MarginRight(), doc.CurrentY());
+    doc.SetFont({QStringLiteral("Times New Roman"), 14, true, true});
+    doc.Paragraph(QStringLiteral("Totals \u00E9"));
+    doc.TextBox(QStringLiteral("boxed\r\ntext"), 2000, doc.CurrentY(), 3000);
+    doc.EndDoc();
+}
+
+void ExpectSamePage(const Page& got, const Page& want)
+{
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    ASSERT_EQ(got.items.size(), want.items.size());
+    for (qsizetype i = 0; i < got.items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const DrawItem& a = got.items[i];
+        const DrawItem& b = want.items[i];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.rect, b.rect);
+        EXPECT_EQ(a.p1, b.p1);
+        EXPECT_EQ(a.p2, b.p2);
+        EXPECT_EQ(a.baseline, b.baseline);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_EQ(a.font, b.font);
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.penWidth, b.penWidth);
+    }
+}
+
+} // namespace
+
+// A document longer than the pages it holds keeps the later pages out of
+// memory and gives them back as drawn, overlays included, in any order and
+// again; their sizes without reading them. The export still takes the whole
+// flow; without one, the flow stops at the held pages.
+TEST(DocumentPages, PagesBeyondThoseHeldComeBackAsDrawn)
+{
+    Document held;
+    held.SetPagesHeld(100'000);
+    ComposeLong(held);
+    Document kept;
+    kept.SetPagesHeld(2);
+    ComposeLong(kept);
+    ASSERT_GT(held.PageCount(), 10);
+    ASSERT_EQ(kept.PageCount(), held.PageCount());
+    const int n = held.PageCount();
+    for (const int page : {n, 1, 3, n - 1, 5, n, 3, 2}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(kept.PageSize(page), QSizeF(held.PageAt(page).width, held.PageAt(page).height));
+        ExpectSamePage(kept.PageAt(page), held.PageAt(page));
+    }
+    for (int page = 1; page <= n; ++page) {
+        SCOPED_TRACE(page);
+        ExpectSamePage(kept.PageAt(page), held.PageAt(page));
+        EXPECT_TRUE(Texts(kept.PageAt(page)).contains(QStringLiteral("Page %1 of %2").arg(page).arg(n)));
+    }
+    EXPECT_LT(kept.Flow().size(), held.Flow().size());
+
+    // Composed again, the document starts from nothing.
+    ComposeLong(kept);
+    ASSERT_EQ(kept.PageCount(), n);
+    ExpectSamePage(kept.PageAt(n - 2), held.PageAt(n - 2));
+
+    QTemporaryDir dir;
+    Document heldExport, keptExport;
+    heldExport.SetPagesHeld(100'000);
+    keptExport.SetPagesHeld(2);
+    ComposeLong(heldExport, dir.filePath("held.rtf"));
+    ComposeLong(keptExport, dir.filePath("kept.rtf"));
+    QFile a(dir.filePath("held.rtf")), b(dir.filePath("kept.rtf"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), a.readAll());
 }

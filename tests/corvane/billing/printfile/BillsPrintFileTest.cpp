@@ -187,4 +187,46 @@ TEST(BillsPrintFile, ReadsFilesOfTheOldSystem)
     EXPECT_FALSE(ReadBillsCount(dir.file(u"missing.tmp"_s)));
 }
 
+// A run's file is read a part at a time: lines are the same whatever part
+// boundary falls inside them (within quotes, between CR and LF, inside an
+// accented letter), and a byte that is not UTF-8 late in the file makes the
+// whole file Windows-1252, its first lines too.
+TEST(BillsPrintFile, ALongFileReadsAsWrittenWhereverItsPartsEnd)
+{
+    testing_support::TempDir dir;
+    struct Case
+    {
+        const char* name;
+        QByteArray accent; // how the file writes "é"
+        QString read;      // what the reader gives for it
+        bool lateLegacy;   // a Windows-1252 byte near the end
+    };
+    const Case cases[] = {
+        {"UTF-8", "\xc3\xa9", u"\u00e9"_s, false},
+        {"Windows-1252 only at the end", "\xc3\xa9", u"\u00c3\u00a9"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "0000004000\r\n";
+        QList<PrintLine> expected;
+        for (int i = 0; i < 4000; ++i) {
+            // Lines of varied length, so that part boundaries fall everywhere.
+            const QByteArray pad(i % 37, 'x');
+            bytes += "\"R" + QByteArray::number(i) + pad + "\",\"Caf" + c.accent + "\",\"two\r\nlines\",\" \"\r\n";
+            expected.append({u"R"_s + QString::number(i) + QString::fromLatin1(pad), u"Caf"_s + c.read, u"two\r\nlines"_s, QString()});
+        }
+        if (c.lateLegacy) {
+            bytes += "\"\x80\",\" \",\" \",\" \"";
+            expected.append({u"\u20ac"_s, QString(), QString(), QString()});
+        }
+        const QString path = dir.write(u"~pbLong.tmp"_s, bytes);
+        const auto content = ReadBillsPrintFile(path);
+        ASSERT_TRUE(content);
+        EXPECT_EQ(content->count, 4000);
+        ASSERT_EQ(content->lines.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(content->lines[i], expected[i]) << i;
+    }
+}
+
 } // namespace
