@@ -277,6 +277,8 @@ void Corvane::ConnectFrameHandlers()
     billing::InstallBillsLayout();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
+    // The preview reads the item's tick, however it was set.
+    connect(mnuFileWinposPPrvu, &QAction::toggled, this, [](bool on) { WindowPos::SetPreviewTicked(on); });
     // Logging off or shutting down asks the close questions with the
     // system's wording; a refusal keeps the session open.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
