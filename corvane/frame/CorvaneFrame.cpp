@@ -724,6 +724,7 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
     // The no-file hint lies behind the account list: seen only while the list is not.
     if (watched == List().dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
+        List().dcCustCaption->setVisible(event->type() == QEvent::Show);
     } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* ke = static_cast<QKeyEvent*>(event);
