@@ -148,6 +148,17 @@ void AccountList::BuildGrid(QWidget* panel)
     if (panel->layout() == nullptr)
         new QVBoxLayout(panel);
     panel->layout()->addWidget(dbgListing);
+    dcCustCaption = new QLabel(dcCust_.Caption(), panel);
+    dcCustCaption->setObjectName(u"dcCustCaption"_s);
+    dcCustCaption->setAlignment(Qt::AlignCenter);
+    dcCustCaption->setFrameShape(QFrame::Panel);
+    dcCustCaption->setFrameShadow(QFrame::Sunken);
+    QSizePolicy keepCaption = dcCustCaption->sizePolicy();
+    keepCaption.setRetainSizeWhenHidden(true);
+    dcCustCaption->setSizePolicy(keepCaption);
+    dcCustCaption->hide();
+    panel->layout()->addWidget(dcCustCaption);
+    connect(&dcCust_, &dao::DataControl::CaptionChanged, dcCustCaption, &QLabel::setText);
 
     // The list's two columns.
     dbgListingModel = new dao::GridModel(&dcCust_, this);

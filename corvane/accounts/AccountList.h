@@ -49,6 +49,9 @@ public:
     // holds the account a find on the billing group began from.
     std::array<QLabel*, 3> lblSortSrch{};
     QTableView* dbgListing = nullptr;
+    // The caption of the list's data control below it: the selected row's
+    // place ("3 of 57"), "(file is empty)", "(new)". Shown with the list.
+    QLabel* dcCustCaption = nullptr;
     // The grid model of the list over the accounts' data control.
     dao::GridModel* dbgListingModel = nullptr;
 

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <memory>
@@ -89,11 +90,16 @@ int Main(int argc, char** argv, const std::function<void()>& openMainWindow)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    // With TRACE the tracer records this procedure from its entry, writing
-    // nothing until the log starts, so that its exit line carries its name.
-    if (args.join(u' ').toUpper() == u"TRACE"_s)
-        AppTracer->LogMode(pellum::traLogModeDebug);
-    TraceGuard trace("CrvnBas!Sub Main");
+    // The entry enters the tracer before the log starts, while the tracer
+    // records nothing (a guard would leave it alone then): once the log runs,
+    // its leaving writes the exit line of a call whose name was never kept.
+    pellum::TraceProc* entry = nullptr;
+    if (com::Failed(AppTracer.Get()->EnterProc("CrvnBas!Sub Main", nullptr, 0, &entry)))
+        entry = nullptr;
+    const auto leave = qScopeGuard([&entry] {
+        if (entry != nullptr)
+            entry->Release();
+    });
     App.AppDir = AppPaths::ProgramDir();
     if (!App.AppDir.endsWith(u'/'))
         App.AppDir += u'/';

@@ -277,6 +277,8 @@ void Corvane::ConnectFrameHandlers()
     billing::InstallBillsLayout();
     forms::OnClick(mnuFileWinposMain, this, &Corvane::mnuFileWinposMain_Click);
     forms::OnClick(mnuFileWinposPPrvu, this, &Corvane::mnuFileWinposPPrvu_Click);
+    // The preview reads the item's tick, however it was set.
+    connect(mnuFileWinposPPrvu, &QAction::toggled, this, [](bool on) { WindowPos::SetPreviewTicked(on); });
     // Logging off or shutting down asks the close questions with the
     // system's wording; a refusal keeps the session open.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -722,6 +724,7 @@ bool Corvane::eventFilter(QObject* watched, QEvent* event)
     // The no-file hint lies behind the account list: seen only while the list is not.
     if (watched == List().dbgListing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         vsListLeftCaption->setVisible(event->type() == QEvent::Hide);
+        List().dcCustCaption->setVisible(event->type() == QEvent::Show);
     } else if (event->type() == QEvent::KeyPress && !forwardingKey_) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* ke = static_cast<QKeyEvent*>(event);

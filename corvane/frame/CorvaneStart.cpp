@@ -98,6 +98,7 @@ void Corvane::ReadWindowPosition()
     const WindowPos::MainPlace place = WindowPos::ReadMainPlace(WindowPos::ScreenWorkAreas());
     mnuFileWinposMain->setChecked(place.rememberMain);
     mnuFileWinposPPrvu->setChecked(place.rememberPreview);
+    WindowPos::SetPreviewTicked(place.rememberPreview);
     if (place.centre)
         CenterForm(this);
     else

@@ -252,8 +252,11 @@ QString DataFiles::ChooseDataFile(bool forNew)
         }
     }
     // New asks its own question about an existing file ("File Already Exists").
-    return forNew ? forms::GetSaveFileName(u"Create New File"_s, start, kFileFilter, false)
-                  : forms::GetOpenFileName(u"Open"_s, start, kFileFilter);
+    // Both start in the folder with the books' pattern in the file name box
+    // (a file name after the folder is what the dialog shows there).
+    const QString startAt = QDir(start).filePath(u"*.mdb"_s);
+    return forNew ? forms::GetSaveFileName(u"Create New File"_s, startAt, kFileFilter, false)
+                  : forms::GetOpenFileName(u"Open"_s, startAt, kFileFilter);
 }
 
 void DataFiles::mnuFileClose_Click()

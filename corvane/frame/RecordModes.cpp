@@ -236,7 +236,9 @@ void RecordModes::ShowAccountControls()
             w_.vsIndexTab1->setCurrentIndex(TabInfo);
             w_.CurTab = TabInfo;
         }
-        for (int tab = TabStatus; tab < Corvane::kTabCount; ++tab)
+        // Account Status stays open: it shows the empty account, and its New
+        // begins one as the account tab's does.
+        for (int tab = TabTranList; tab < Corvane::kTabCount; ++tab)
             w_.vsIndexTab1->setTabEnabled(tab, false);
     }
     for (int tab : {TabInfo, TabStatus})

@@ -10,6 +10,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/Records.h"
 #include "corvane/settings/Prefs.h"
+#include "corvane/settings/WindowPos.h"
 #include "platform/dao/DataControl.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -63,11 +64,6 @@ public:
 QtPrintJob qtJob;
 PrintJob* currentJob = nullptr;
 
-
-QString Setting(const char* key, const QString& fallback)
-{
-    return forms::GetSetting(CrvnBas::App.RegAppName, u"Settings"_s, QString::fromLatin1(key), fallback);
-}
 
 // The account box values of the account the request names.
 AccountBoxValues AccountValues(const std::optional<CrvnBas::Account>& account)
@@ -388,7 +384,7 @@ bool PrntPrevu::Form_Load()
 {
     TraceGuard trace("PrntPrevu!Sub Form_Load");
     loading_ = true;
-    if (Setting("WinposPrvu", u"0"_s) == u"1"_s)
+    if (WindowPos::PreviewTicked())
         RestorWindowSize();
     else
         ApplyPlace({QRect(0, 0, kDefaultWidth, kDefaultHeight), true});
@@ -644,15 +640,40 @@ void PrntPrevu::ApplyPlace(const WindowPlace& place)
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+namespace {
+
+// The size of the screen `w` stands on, in twips.
+QSize ScreenTwips(const QWidget& w)
+{
+    const QScreen* s = w.screen() != nullptr ? w.screen() : QGuiApplication::primaryScreen();
+    const QSize px = s != nullptr ? s->size() : QSize(1920, 1080);
+    return {forms::PixelsToScreenTwips(px.width()), forms::PixelsToScreenTwips(px.height())};
+}
+
+// Keeps the preview's place and size per user while its menu item is ticked
+// (not while it loads, nor minimized): a maximized window as the screen's
+// size, which opens it maximized again.
+void StorePlace(const PrntPrevu& w)
+{
+    if (w.LoadingFlag() || w.isMinimized() || !WindowPos::PreviewTicked())
+        return;
+    if (w.isMaximized()) {
+        WindowPos::SavePreviewMaximized(ScreenTwips(w));
+        return;
+    }
+    const QPoint at = forms::FrameTopLeft(&w);
+    WindowPos::SavePreviewPlace(QRect(forms::PixelsToScreenTwips(at.x()), forms::PixelsToScreenTwips(at.y()),
+                                      forms::PixelsToScreenTwips(w.width()), forms::PixelsToScreenTwips(w.height())));
+}
+
+} // namespace
+
 void PrntPrevu::RestorWindowSize()
 {
-    QSize screen(forms::PixelsToScreenTwips(1920), forms::PixelsToScreenTwips(1080));
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        screen = QSize(forms::PixelsToScreenTwips(s->size().width()), forms::PixelsToScreenTwips(s->size().height()));
-    const QRect stored(int(rt::Val(Setting("PrvuLeft", u"0"_s))), int(rt::Val(Setting("PrvuTop", u"0"_s))),
-                       int(rt::Val(Setting("PrvuWidth", QString::number(screen.width())))),
-                       int(rt::Val(Setting("PrvuHeight", QString::number(screen.height())))));
-    ApplyPlace(RestoredPlace(stored, screen));
+    // Nothing kept (or a place off every screen): maximized, as by default.
+    const WindowPos::PreviewPlace kept = WindowPos::ReadPreviewPlace(WindowPos::ScreenWorkAreas());
+    const QSize screen = ScreenTwips(*this);
+    ApplyPlace(RestoredPlace(kept.remembered ? kept.rect : QRect(QPoint(0, 0), screen), screen));
 }
 
 void PrntPrevu::resizeEvent(QResizeEvent* e)
@@ -672,17 +693,7 @@ void PrntPrevu::resizeEvent(QResizeEvent* e)
         SetOwnSize(QSize(forms::TwipsToPixels(held.width()), forms::TwipsToPixels(held.height())));
     }
     LayoutControls();
-    if (!loading_ && Setting("WinposPrvu", u"0"_s) == u"1"_s) {
-        auto save = [](const char* key, int v) {
-            forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, QString::fromLatin1(key), QString::number(v));
-        };
-        forms::SaveSetting(CrvnBas::App.RegAppName, u"Settings"_s, u"WinposPrvu"_s, u"1"_s);
-        const QPoint at = forms::FrameTopLeft(this);
-        save("PrvuLeft", forms::PixelsToScreenTwips(at.x()));
-        save("PrvuTop", forms::PixelsToScreenTwips(at.y()));
-        save("PrvuWidth", forms::PixelsToScreenTwips(width()));
-        save("PrvuHeight", forms::PixelsToScreenTwips(height()));
-    }
+    StorePlace(*this);
     ownResize_ = false;
 }
 
@@ -700,6 +711,9 @@ void PrntPrevu::LayoutControls()
 void PrntPrevu::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // Shown is as resized: the place it opened at is the one kept, so the
+    // tick holds from now on.
+    StorePlace(*this);
     Form_Activate();
 }
 

@@ -589,13 +589,19 @@ std::vector<Bill> ReadAllBills(dao::Database& db)
 
 long long WriteBill(dao::Database& db, const Bill& b)
 {
-    static const QStringList names{"AcctNum",   "BillDate", "BillInt",  "BillPrin",
-                                   "BillOther", "LtFeeDate", "LtFeeAmt", "BillEscr"};
-    const QVariantList values{NormalAcctNum(b.acctNum), DateOrNull(b.billDate), b.billInt.Value(),
-                              b.billPrin.Value(),       b.billOther.Value(),    DateOrNull(b.ltFeeDate),
-                              b.ltFeeAmt.Value(),       b.billEscr.Value()};
-    static const Columns columns(QStringLiteral("BILLSOUT"), names);
-    return WriteRow(db, columns, values, b.id);
+    static const QStringList names{"BillDate", "BillInt",   "BillPrin", "BillOther",
+                                   "LtFeeDate", "LtFeeAmt", "BillEscr", "AcctNum"};
+    QVariantList values{DateOrNull(b.billDate),  b.billInt.Value(),  b.billPrin.Value(), b.billOther.Value(),
+                        DateOrNull(b.ltFeeDate), b.ltFeeAmt.Value(), b.billEscr.Value()};
+    // A bill stays with its account as the row holds its number: an older
+    // row padded with blanks keeps them. A new bill takes the number as
+    // numbers are written.
+    static const Columns changed(QStringLiteral("BILLSOUT"), names.mid(0, names.size() - 1));
+    if (b.id != 0)
+        return WriteRow(db, changed, values, b.id);
+    static const Columns added(QStringLiteral("BILLSOUT"), names);
+    values << NormalAcctNum(b.acctNum);
+    return WriteRow(db, added, values, 0);
 }
 
 namespace {

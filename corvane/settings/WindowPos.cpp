@@ -101,6 +101,20 @@ void SaveMainPlace(bool remember, const QPoint& topLeft)
     Save("MainHeight", kMainHeight);
 }
 
+namespace {
+bool previewTicked = false;
+} // namespace
+
+bool PreviewTicked()
+{
+    return previewTicked;
+}
+
+void SetPreviewTicked(bool ticked)
+{
+    previewTicked = ticked;
+}
+
 PreviewPlace ReadPreviewPlace(const QList<QRect>& workAreas)
 {
     PreviewPlace place;
@@ -127,6 +141,11 @@ void SavePreviewPlace(const QRect& rect)
     Save("PrvuTop", rect.top());
     Save("PrvuWidth", rect.width());
     Save("PrvuHeight", rect.height());
+}
+
+void SavePreviewMaximized(const QSize& screen)
+{
+    SavePreviewPlace(QRect(QPoint(0, 0), screen));
 }
 
 namespace {

@@ -45,6 +45,12 @@ MainPlace ReadMainPlace(const QList<QRect>& workAreas);
 void SaveMainPlace(bool remember, const QPoint& topLeft);
 
 // ---- Preview window -----------------------------------------------------------------
+// The tick of File > Remember window position/size > Print Preview window
+// position/size as the main window shows it: the preview opens at its stored
+// place and stores it again only while the tick is set.
+bool PreviewTicked();
+void SetPreviewTicked(bool ticked);
+
 struct PreviewPlace {
     bool remembered = false; // false: the preview opens maximized
     QRect rect;              // twips
@@ -55,6 +61,9 @@ struct PreviewPlace {
 PreviewPlace ReadPreviewPlace(const QList<QRect>& workAreas);
 // Saves the preview's place and size after a resize while its item is ticked.
 void SavePreviewPlace(const QRect& rect);
+// Saves a maximized preview: the place 0,0 and the size of the screen
+// (twips), which opens it maximized again.
+void SavePreviewMaximized(const QSize& screen);
 
 // ---- The two menu items ---------------------------------------------------------------
 // File > Remember window position/size > Main window position. Takes the

@@ -24,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -32,6 +33,29 @@
 #include <QTimer>
 
 namespace forms {
+
+namespace {
+
+// The last press that kept a box's whole text selected, as it brought the
+// focus in: the presses of the same double (or triple) click keep it too,
+// instead of selecting the word under the pointer or placing the caret.
+// There is one mouse, so one such press at a time.
+struct EntryPress {
+    QPointer<QWidget> box;
+    ulong at = 0;
+    QPoint where;
+
+    bool SameClick(const EntryPress& next) const
+    {
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        return box != nullptr && box == next.box && next.at - at <= ulong(hints->mouseDoubleClickInterval()) &&
+               (next.where - where).manhattanLength() <= hints->mouseDoubleClickDistance();
+    }
+};
+EntryPress g_entryPress;
+
+} // namespace
+
 namespace {
 
 // The control whose focus RestoreFocus is putting back; focus events on the way
@@ -441,6 +465,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
         keepSelection_ = false;
+        g_entryPress = {};
         return !retyping_ && HandleKey(static_cast<QKeyEvent*>(event));
     case QEvent::ContextMenu:
         if (auto* line = qobject_cast<QLineEdit*>(control_);
@@ -498,10 +523,17 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        swallowingClick_ = keepSelection_;
+    case QEvent::MouseButtonDblClick: {
+        // The presses of a double (or triple) click that began with the
+        // click that selected the whole text keep it as that click does,
+        // instead of selecting the word or placing the caret.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const EntryPress now{control_, press->timestamp(), press->globalPosition().toPoint()};
+        swallowingClick_ = keepSelection_ || g_entryPress.SameClick(now);
         keepSelection_ = false;
+        g_entryPress = swallowingClick_ ? now : EntryPress{};
         return swallowingClick_;
+    }
     case QEvent::MouseMove:
         return swallowingClick_;
     case QEvent::MouseButtonRelease:
@@ -512,6 +544,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::FocusOut: {
         keepSelection_ = false;
+        g_entryPress = {};
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (IsWindowOrPopupReason(r)) {
             if (hasFocus_)

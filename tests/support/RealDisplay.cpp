@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 namespace {
@@ -105,6 +107,19 @@ QProcessEnvironment RealDisplay::Environment() const
     env.insert(QStringLiteral("DISPLAY"), name_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
+}
+
+void RunOnRealDisplay(const QString& test, int width, int height)
+{
+    if (OnRealDisplay())
+        GTEST_SKIP() << "this is the run on the real display";
+    const QStringList missing = MissingDisplayTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString();
+    RealDisplay display(width, height);
+    ASSERT_TRUE(display.Problem().isEmpty()) << display.Problem().toStdString();
+    QString output;
+    EXPECT_TRUE(display.RunTest(test, &output)) << output.toStdString();
 }
 
 bool RealDisplay::RunTest(const QString& test, QString* output) const

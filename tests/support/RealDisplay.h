@@ -52,6 +52,12 @@ private:
     QString problem_;
 };
 
+// The offscreen run's half of a real-display test: starts a display of
+// `width` by `height` pixels and runs the test `test` ("Suite.Name") there,
+// failing when it fails; skips where a tool is missing, and in the run on
+// the real display itself.
+void RunOnRealDisplay(const QString& test, int width = 1280, int height = 1024);
+
 // Runs xdotool with `args` on this display and waits for it while the
 // program's events flow (the input it sends is delivered meanwhile).
 // `env` names another display (RealDisplay::Environment()); `output`, when

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <QTableView>
 
 using namespace accounts_test;
@@ -131,6 +132,37 @@ TEST_F(AccountTabsTest, ClickIntoABoxSelectsItsWholeText)
     testing_support::Press(Qt::Key_Escape);
     EXPECT_EQ(amount->text(), shown);
     ModalScript none;
+    W().Modes().cmdNewCan_Click(0);
+    EXPECT_EQ(Mode(), RecModeView);
+}
+
+// A double-click into a money box of a new account selects the whole amount,
+// as a single click does: 12000 typed over 12,000.00 is 12,000.00, never the
+// 12 under the pointer replaced.
+TEST_F(AccountTabsTest, DoubleClickIntoAMoneyBoxSelectsTheWholeAmount)
+{
+    Open(MakeBook(SampleAccounts()));
+    W().show();
+    QApplication::setActiveWindow(&W());
+    testing_support::Click(W().cmdNewCan[0]);
+    ASSERT_EQ(Mode(), RecModeAdd);
+    testing_support::TypeInto(W().AccountTab().txtCust(C::AcctNum), "N500");
+    testing_support::TypeInto(W().AccountTab().txtCust(C::AcctName), "NEW, ONE");
+    for (const int col : {C::OrigAmt, C::CurrBal}) {
+        SCOPED_TRACE(col);
+        QLineEdit* box = W().AccountTab().txtCust(col);
+        testing_support::TypeInto(box, "12000");
+        testing_support::Focus(W().AccountTab().txtCust(C::AcctName));
+        ASSERT_EQ(box->text(), "12,000.00");
+        QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, box->mapTo(&W(), box->rect().center()));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), "12,000.00");
+        QTest::keyClicks(box, "12000");
+        testing_support::Focus(W().AccountTab().txtCust(C::AcctName));
+        EXPECT_EQ(box->text(), "12,000.00");
+    }
+    ModalScript script;
+    script.MsgBox("Please confirm action...", Contains("discard this new record"), forms::vbYes);
     W().Modes().cmdNewCan_Click(0);
     EXPECT_EQ(Mode(), RecModeView);
 }

@@ -2,9 +2,9 @@
 // One difference: every question is answered by its default button and named
 // on standard output ("ASKED <title>", "DIALOG <class>", followed by
 // " UNDER <name>" for each window on screen that stays over every other and
-// so would hide the question), and "READY" is
-// written once the main window is up. With CORVANE_CHILD_EXIT set the program
-// then leaves by File > Exit, or, when it reads "backup", by Tools >
+// so would hide the question), and "READY" is written once the main window is
+// up and the program waits in its event loop. With CORVANE_CHILD_EXIT set the
+// program then leaves by File > Exit, or, when it reads "backup", by Tools >
 // Backup/Restore.
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -70,7 +71,10 @@ int main(int argc, char** argv)
     QTimer ready;
     QObject::connect(&ready, &QTimer::timeout, [&ready, leave, backup] {
         Corvane* w = Corvane::Instance();
-        if (w == nullptr || !w->isVisible() || !CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Ready])
+        // Up means started and waiting for the user in the program's own
+        // event loop, as a user finds it: the start-up has returned.
+        if (w == nullptr || !w->isVisible() || !CrvnBas::App.OpenFlags[CrvnBas::OpenFlag::Ready] ||
+            QThread::currentThread()->loopLevel() == 0)
             return;
         ready.stop();
         Say(QStringLiteral("READY"));

@@ -8,6 +8,7 @@
 
 #include "corvane/frame/TabPainter.h"
 
+#include <QTabBar>
 #include <QToolButton>
 
 using namespace frame_test;
@@ -31,9 +32,16 @@ protected:
     {
         SCOPED_TRACE(where);
         EXPECT_EQ(Book().RecMode, RecModeView);
+        // The two account tabs stay open, the others close.
         EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(0));
-        for (int tab = 1; tab < Corvane::kTabCount; ++tab)
+        EXPECT_TRUE(W().vsIndexTab1->isTabEnabled(1)) << "Account Status";
+        for (int tab = 2; tab < Corvane::kTabCount; ++tab)
             EXPECT_FALSE(W().vsIndexTab1->isTabEnabled(tab)) << "tab " << tab;
+        // The list says the file is empty, where the user sees it.
+        const auto* caption = W().findChild<QLabel*>("dcCustCaption");
+        ASSERT_NE(caption, nullptr) << "the list shows no caption";
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->text(), "(file is empty)");
         for (int tab = 0; tab < Corvane::kTabCount; ++tab)
             EXPECT_FALSE(W().cmdEditSave[tab]->isEnabled()) << "Edit of tab " << tab;
         for (int tab = 2; tab < Corvane::kTabCount; ++tab)
@@ -69,9 +77,22 @@ protected:
 TEST_F(EmptyBookTest, ANewEmptyBookOffersNothingThatNeedsAnAccount)
 {
     Start();
+    W().show();
     NewEmptyBook();
     ExpectNothingNeedsAnAccount("File > New");
     ExpectToolbarRefuses();
+
+    // Account Status opens at a click on its tab, empty, and leaves nothing open
+    // that needs an account.
+    {
+        ModalScript nothing;
+        QTabBar* bar = W().vsIndexTab1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), 1);
+        EXPECT_FALSE(W().cmdEditSave[1]->isEnabled());
+        EXPECT_EQ(W().Session().CurAcctNum, "(none)");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    }
 
     // A new account begun by the tab's New and by the toolbar, and cancelled:
     // view mode opens only what the empty book allows.
@@ -90,6 +111,7 @@ TEST_F(EmptyBookTest, DeletingTheLastAccountLeavesNothingThatNeedsIt)
 {
     const QString path = MakeDataFile("One.mdb", {{"A1", "ABLE"}});
     Start();
+    W().show();
     OpenWithMenu(path);
     ASSERT_EQ(W().Session().CurAcctNum, "A1");
     ASSERT_TRUE(W().cmdNewCan[2]->isEnabled());

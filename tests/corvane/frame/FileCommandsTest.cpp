@@ -11,11 +11,13 @@
 #include "platform/dao/FileSystem.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/ModalDialogs.h"
 #include "corvane/records/OpenBook.h"
 #include "corvane/settings/Prefs.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
@@ -1283,6 +1285,31 @@ TEST_F(FileCommandsTest, OpenCancelledLeavesNoFileOpen)
     }
     EXPECT_TRUE(Book().DataFileName.isEmpty());
     EXPECT_EQ(RecentInIni(), (std::vector<QString>{a, "", "", ""}));
+}
+
+// File > Open and File > New show the file dialog with the books' pattern in
+// its file name box, "*.mdb", as the dialog the program shows has it.
+TEST_F(FileCommandsTest, TheFileDialogsStartWithTheBooksPattern)
+{
+    // Each request is shown as the program's dialog and cancelled.
+    struct ShownDialog : forms::ModalHandler {
+        QStringList seen;
+        forms::ModalAnswer Answer(forms::ModalRequest& r) override
+        {
+            std::unique_ptr<QFileDialog> box(forms::NewFileDialog(r));
+            box->show();
+            const auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            seen << r.title + ": " + (name != nullptr ? name->text() : QStringLiteral("(no file name box)"));
+            return {};
+        }
+    } shown;
+    Start();
+    forms::ModalHandler* previous = forms::SetModalHandler(&shown);
+    W().mnuFileOpen->trigger();
+    W().mnuFileNew->trigger();
+    forms::SetModalHandler(previous);
+    EXPECT_EQ(shown.seen, (QStringList{"Open: *.mdb", "Create New File: *.mdb"}));
+    EXPECT_TRUE(Book().DataFileName.isEmpty());
 }
 
 // The disk is full from the start: the printer found at start-up cannot be

@@ -183,6 +183,11 @@ TEST_F(ProgramTest, TraceArgumentStartsTheLog)
         EXPECT_TRUE(lines.first().endsWith(version)) << lines.first().toStdString();
         EXPECT_TRUE(lines.last().contains("*** Log closed ")) << lines.last().toStdString();
         EXPECT_TRUE(lines.last().endsWith(version)) << lines.last().toStdString();
+        // The entry procedure was entered before the log started: its exit
+        // line names nothing, and it has no entry line.
+        const QRegularExpression entryExit(R"(^\[\d+\] 1--\s+EXIT  \[TotalTime=\d+, ExecTime=\d+\]$)");
+        EXPECT_EQ(lines.filter(entryExit).size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter("Sub Main").isEmpty()) << lines.filter("Sub Main").join('\n').toStdString();
     }
 }
 

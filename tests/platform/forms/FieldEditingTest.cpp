@@ -7,6 +7,7 @@
 #include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,6 +217,26 @@ TEST_F(FieldEditingTest, ClickIntoAFieldSelectsItsWholeTextAsTabDoes)
     QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(2, amount->height() / 2));
     EXPECT_FALSE(amount->hasSelectedText());
     EXPECT_EQ(amount->cursorPosition(), 0);
+}
+
+// A double-click that brings the focus into a field selects its whole text,
+// as its first click does, wherever it lands: not the group of digits under
+// the pointer, which what is typed would then join.
+TEST_F(FieldEditingTest, DoubleClickIntoAFieldSelectsItsWholeText)
+{
+    QLineEdit* amount = field(SmallForm::kAmount);
+    for (const QPoint at : {QPoint(3, amount->height() / 2), amount->rect().center(),
+                            QPoint(amount->width() - 3, amount->height() / 2)}) {
+        SCOPED_TRACE(at.x());
+        Focus(field(SmallForm::kName));
+        amount->setText("12,000.00");
+        // As the window system sends it: press, release, press, double-click, release.
+        QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, amount->mapTo(&form, at));
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        EXPECT_EQ(amount->selectedText(), "12,000.00");
+        QTest::keyClicks(amount, "12000");
+        EXPECT_EQ(amount->text(), "12000");
+    }
 }
 
 // A box's length limit holds for typing only: a longer text set by code is

@@ -187,7 +187,8 @@ TEST_F(BillPayTest, ThePaymentComesOffTheBillingRowAsItStands)
 
 // Bills stored under an older form of the account number (lower case, padded
 // with blanks) are the account's bills all the same: the worked example pays
-// them instead of finding no outstanding bills.
+// them instead of finding no outstanding bills, and each bill row keeps its
+// account number as stored.
 TEST_F(BillPayTest, BillsUnderAnOlderFormOfTheAccountNumberArePaid)
 {
     OpenBook(kTwoBills, true, -1, " p1 ");
@@ -200,6 +201,10 @@ TEST_F(BillPayTest, BillsUnderAnOlderFormOfTheAccountNumberArePaid)
     EXPECT_EQ(Mode(), RecModeView);
     EXPECT_EQ(Bills(), (std::vector<StoredBill>{{"2024-03-01", 0, 0}, {"2024-04-01", 40, 50}}));
     EXPECT_EQ(rt::DateValue(BillingRow()[B::LastDue]), QDate(2024, 4, 1));
+    dao::Database db = dao::Database::Open(db_path_);
+    for (const QVariantList& row : db.ReadRows("SELECT AcctNum FROM BILLSOUT ORDER BY BillDate", {}))
+        EXPECT_EQ(row.value(0).toString(), " p1 ") << "the bill's account number as stored";
+    db.Close();
 }
 
 // A tolerance of 5.00: 48.00 and 100.00 on a bill of 50.00 and 100.00 pays it;
