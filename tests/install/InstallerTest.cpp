@@ -300,6 +300,22 @@ TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)
     EXPECT_EQ(Contents(dir.file("Data/Sample.mdb")), kBook);
 }
 
+// The folder dialog's window is titled with the prompt's words alone: the line
+// feed before them leaves no stray character in its title bar.
+TEST(InstallWindow, TheFolderDialogIsTitledWithItsPromptAlone)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook}));
+    QuestionsShowTheirWindows shown;
+    ModalScript script;
+    script.Directory(QStringLiteral("\nSelect a folder for installation of the Sample file(s):"), dir.path());
+    Click(run.window->cmdBrowse);
+    script.Verify();
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].windowTitle, "Select a folder for installation of the Sample file(s):");
+    EXPECT_EQ(run.window->txtTarget->text(), dir.path() + "/Data/");
+}
+
 TEST(InstallWindow, TypedFolderIsTheTarget)
 {
     TempDir dir;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -87,6 +88,18 @@ void AnswerThroughItsWindow(const forms::ModalRequest& r, int answer)
         QApplication::setActiveWindow(was);
 }
 
+
+// The file dialog the program would show for `r`, shown over the active
+// window and closed again: its window title.
+QString ShownFileDialogTitle(const forms::ModalRequest& r)
+{
+    std::unique_ptr<QFileDialog> box(forms::NewFileDialog(r, QApplication::activeWindow()));
+    box->show();
+    QCoreApplication::processEvents();
+    const QString title = box->windowTitle();
+    box->reject();
+    return title;
+}
 
 const char* KindName(ModalKind k)
 {
@@ -316,7 +329,7 @@ forms::ModalAnswer ModalScript::Unexpected(forms::ModalRequest& r)
     } else if (r.kind == ModalKind::Dialog) {
         a.code = QDialog::Rejected;
     }
-    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false, r.confirmOverwrite});
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false, r.confirmOverwrite, QString()});
     return a;
 }
 
@@ -325,6 +338,7 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
     forms::ModalAnswer a;
     a.code = s.code;
     a.text = s.answer;
+    QString windowTitle;
     switch (r.kind) {
     case ModalKind::MessageBox:
         if (!forms::MsgBoxAnswers(r.style).contains(s.code)) {
@@ -334,6 +348,12 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
         }
         if (showingWindows > 0)
             AnswerThroughItsWindow(r, a.code);
+        break;
+    case ModalKind::OpenFile:
+    case ModalKind::SaveFile:
+    case ModalKind::Directory:
+        if (showingWindows > 0)
+            windowTitle = ShownFileDialogTitle(r);
         break;
     case ModalKind::Font:
         if (s.font && r.font)
@@ -363,7 +383,7 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
     default:
         break;
     }
-    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true, r.confirmOverwrite});
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true, r.confirmOverwrite, windowTitle});
     return a;
 }
 
