@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "support/ModalScript.h"
 #include "support/RealDisplay.h"
+#include "support/ShownDialogs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -311,8 +312,7 @@ TEST(InstallWindow, TheFolderDialogIsTitledWithItsPromptAlone)
     script.Directory(QStringLiteral("\nSelect a folder for installation of the Sample file(s):"), dir.path());
     Click(run.window->cmdBrowse);
     script.Verify();
-    ASSERT_EQ(script.asked().size(), 1u);
-    EXPECT_EQ(script.asked()[0].windowTitle, "Select a folder for installation of the Sample file(s):");
+    EXPECT_EQ(TakeShownFileDialogTitles(), QStringList({"Select a folder for installation of the Sample file(s):"}));
     EXPECT_EQ(run.window->txtTarget->text(), dir.path() + "/Data/");
 }
 

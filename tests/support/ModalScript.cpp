@@ -1,4 +1,5 @@
 #include "support/ModalScript.h"
+#include "support/ShownDialogs.h"
 
 #include "platform/forms/ModalDialogs.h"
 
@@ -89,16 +90,21 @@ void AnswerThroughItsWindow(const forms::ModalRequest& r, int answer)
 }
 
 
-// The file dialog the program would show for `r`, shown over the active
-// window and closed again: its window title.
-QString ShownFileDialogTitle(const forms::ModalRequest& r)
+QStringList& ShownTitles()
+{
+    static QStringList titles;
+    return titles;
+}
+
+// Shows the file dialog the program would show for `r` over the active
+// window, keeps its window title and closes it again.
+void ShowFileDialog(const forms::ModalRequest& r)
 {
     std::unique_ptr<QFileDialog> box(forms::NewFileDialog(r, QApplication::activeWindow()));
     box->show();
     QCoreApplication::processEvents();
-    const QString title = box->windowTitle();
+    ShownTitles() << box->windowTitle();
     box->reject();
-    return title;
 }
 
 const char* KindName(ModalKind k)
@@ -141,6 +147,11 @@ private:
     ::testing::AddGlobalTestEnvironment(new NoQuestionsEnvironment);
 
 } // namespace
+
+QStringList TakeShownFileDialogTitles()
+{
+    return std::exchange(ShownTitles(), QStringList());
+}
 
 QString Describe(const forms::ModalRequest& r)
 {
@@ -329,7 +340,7 @@ forms::ModalAnswer ModalScript::Unexpected(forms::ModalRequest& r)
     } else if (r.kind == ModalKind::Dialog) {
         a.code = QDialog::Rejected;
     }
-    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false, r.confirmOverwrite, QString()});
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, false, r.confirmOverwrite});
     return a;
 }
 
@@ -338,7 +349,6 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
     forms::ModalAnswer a;
     a.code = s.code;
     a.text = s.answer;
-    QString windowTitle;
     switch (r.kind) {
     case ModalKind::MessageBox:
         if (!forms::MsgBoxAnswers(r.style).contains(s.code)) {
@@ -353,7 +363,7 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
     case ModalKind::SaveFile:
     case ModalKind::Directory:
         if (showingWindows > 0)
-            windowTitle = ShownFileDialogTitle(r);
+            ShowFileDialog(r);
         break;
     case ModalKind::Font:
         if (s.font && r.font)
@@ -383,7 +393,7 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
     default:
         break;
     }
-    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true, r.confirmOverwrite, windowTitle});
+    asked_.push_back({r.kind, r.title, r.text, r.style, a.code, a.text, true, r.confirmOverwrite});
     return a;
 }
 

@@ -57,7 +57,6 @@ public:
         QString answer;  // text or path given back
         bool expected = true;
         bool confirmOverwrite = true; // a save-file dialog that would ask before replacing a file
-        QString windowTitle; // a file dialog's window title, where QuestionsShowTheirWindows showed it
     };
 
     ModalScript();            // installs itself as the answerer
@@ -135,9 +134,7 @@ public:
 // window is shown over the active window, takes the focus (a box or a grid's
 // editor the question was asked from loses it), and the events that come
 // while it waits for the user run in its own event loop before the scripted
-// button is pressed. A scripted file dialog's window is shown too, its title
-// kept in what was asked (Asked::windowTitle), before the scripted path is
-// given.
+// button is pressed.
 class QuestionsShowTheirWindows
 {
 public:
