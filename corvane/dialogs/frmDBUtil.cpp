@@ -108,6 +108,10 @@ void frmDBUtil::SetUpForm()
     else if (!Prefs.DefDataDir.trimmed().isEmpty())
         folder = Prefs.DefDataDir.trimmed();
     startFolder_ = folder;
+    // The book that is open is the one offered first, as the file list of
+    // its folder offered it; Browse chooses another.
+    if (File1->text().isEmpty() && !Book().DataFileName.isEmpty())
+        File1->setText(Book().DataFileName);
 }
 
 bool frmDBUtil::IsOpenDataFile(const QString& path)
@@ -136,7 +140,7 @@ void frmDBUtil::cmdDBUtil_Click(int Index)
         return;
     const QString path = File1->text().trimmed();
     if (path.isEmpty()) {
-        forms::MsgBox(u"You MUST select a file from the listing first."_s, forms::vbExclamation,
+        forms::MsgBox(u"You MUST select a file with 'Browse...' first."_s, forms::vbExclamation,
                       u"No filename selected!"_s);
         cmdBrowse->setFocus();
         return;

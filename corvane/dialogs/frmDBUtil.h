@@ -4,8 +4,9 @@
 // result from its Tag: the full path of the chosen file, or "CANCEL".
 //
 // In place of the drive, folder and file lists the right side shows the chosen
-// file and Browse, which opens the file dialog over the data files ("*.mdb")
-// and templates ("*.cvn") of the starting folder.
+// file (at first the data file that is open, if any) and Browse, which opens
+// the file dialog over the data files ("*.mdb") and templates ("*.cvn") of the
+// starting folder.
 
 #include <QDialog>
 
@@ -29,7 +30,7 @@ public:
     styledButton* cmdDBUtil[2] = {}; // 0 Start, 1 Cancel
 
     // Captions, help text and explanation for lblAction's procedure; the
-    // starting folder.
+    // starting folder; the open data file as the chosen file.
     void SetUpForm();
     // The folder Browse starts in: the open file's folder, else the default
     // data folder, else the program folder.

@@ -116,6 +116,7 @@ QString OpenFailureText(const QString& path, const dao::Error& e)
         {dao::errFileInUse, "The data file %1 is in use by another user or program.\n\nClose it there and try again."},
         {dao::errDiskError, "A disk or network error occurred while opening %1.\n\nCheck the drive or the network "
                             "connection and try again."},
+        {dao::errDiskFull, "The disk that holds %1 is full.\n\nMake room on it and try again."},
     };
     QString text = u"Unable to open the data file %1."_s;
     for (const auto& [number, reason] : reasons)
@@ -213,7 +214,8 @@ bool ReadFileStats()
             SetMenus();
             return false;
         };
-        if (e.Number() == dao::errDiskError) {
+        // A disk that fails, or is full, lets nothing more be read.
+        if (e.Number() == dao::errDiskError || e.Number() == dao::errDiskFull) {
             forms::MsgBox(u"Error opening "_s + Book().DataFileName + u".\n#"_s +
                               QString::number(e.Number()) + u" - "_s + e.Description(),
                           forms::vbExclamation, u"Unable to open file..."_s);

@@ -1,6 +1,7 @@
 #include "platform/dao/Error.h"
 
 #include <QRegularExpression>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace dao {
@@ -26,6 +27,7 @@ QString Error::Message(long number, const QString& name)
     case errUpdateWithoutEdit: return "Update or CancelUpdate without AddNew or Edit.";
     case errFileNotFound: return QString("Could not find file '%1'.").arg(name);
     case errReadOnly: return "Cannot update.  Database or object is read-only.";
+    case errDiskFull: return "Not enough space on disk.";
     case errDiskError: return "Disk or network error.";
     case errFileInUse: return QString("Could not use '%1'; file already in use.").arg(name);
     case errDamaged:
@@ -90,9 +92,14 @@ Error FromSqlite(sqlite3* db, int rc, const QString& context)
         }
         return Error(errGeneral, text);
     }
-    case SQLITE_IOERR:
     case SQLITE_FULL:
+        return Error::Of(errDiskFull);
+    case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
+        // A disk that is full fails the sizing of the engine's index and
+        // log files with an I/O error: the system's error says why.
+        if (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EDQUOT))
+            return Error::Of(errDiskFull);
         if ((rc & 0xff) == SQLITE_CANTOPEN && !context.isEmpty())
             return Error::Of(errCannotOpen, context);
         return Error::Of(errDiskError);

@@ -19,6 +19,7 @@ enum ErrorNumber : long {
     errDuplicateKey = 3022,     // duplicate value in a unique index
     errFileNotFound = 3024,     // file not found
     errReadOnly = 3027,         // cannot update: database or object is read-only
+    errDiskFull = 3026,         // not enough space on disk
     errDiskError = 3043,        // disk or network error
     errFileInUse = 3045,        // the file is in use
     errDamaged = 3049,          // the file is damaged

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +306,31 @@ QString StraySideFile(const QString& path)
     return {};
 }
 
+namespace {
+
+// Whether no connection of the engine, in any program, uses the log's index
+// at `shm`: each holds a read lock on its byte 128 (the engine's mark of a
+// live user) for as long as it has the index open. Only a regular file of
+// that name counts, never a link.
+bool IndexUnused(const QString& shm)
+{
+    const int fd = ::open(QFile::encodeName(shm).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    struct flock mark {};
+    mark.l_type = F_WRLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = 128;
+    mark.l_len = 1;
+    const bool unused =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_OFD_GETLK, &mark) == 0 && mark.l_type == F_UNLCK;
+    ::close(fd);
+    return unused;
+}
+
+} // namespace
+
 void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld)
 {
     const QString wal = path + QStringLiteral("-wal");
@@ -319,9 +345,15 @@ void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld
             return; // someone has it open: the side files are theirs
         }
     }
-    if (!before.contains(wal) && QFileInfo::exists(wal) && QFileInfo(wal).size() == 0)
+    // An index no connection uses holds nothing the engine does not build
+    // again from the log, and an empty log holds nothing: both go, also when
+    // they were there at the open (another connection of this program made
+    // them, and the engine could not remove them: a full disk). A log that
+    // holds changes stays; it is copied into the file at the next open.
+    const bool unused = IndexUnused(shm);
+    if (QFileInfo(wal).size() == 0 && (unused ? rt::IsRegularFileItself(wal) : !before.contains(wal) && QFileInfo::exists(wal)))
         QFile::remove(wal);
-    if (!before.contains(shm) && (!QFileInfo::exists(wal) || before.contains(wal)))
+    if (unused || (!before.contains(shm) && (!QFileInfo::exists(wal) || before.contains(wal))))
         QFile::remove(shm);
 }
 

@@ -159,11 +159,12 @@ QStringList SideFilesOf(const QString& path);
 // must never open a book's log through it, so such a book is refused.
 QString StraySideFile(const QString& path);
 // After a program of ours has let go of the data file at `path`: unless
-// someone still has it open, removes the side files that were not there
-// before (`before`, from SideFilesOf) and hold nothing: an empty log, and the
-// log's index. A log that holds changes is never removed, and no side file
-// that was there before is touched. `lockHeld`: the caller holds the file's
-// exclusive lock itself.
+// someone still has it open, removes the side files that hold nothing: an
+// empty log, and the log's index. While a connection of the engine (in any
+// program) uses the index, only those that were not there before (`before`,
+// from SideFilesOf) go; once none does, the index goes, and an empty log,
+// whoever made them. A log that holds changes is never removed. `lockHeld`:
+// the caller holds the file's exclusive lock itself.
 void TidySideFiles(const QString& path, const QStringList& before, bool lockHeld = false);
 
 // True when another connection has the file open, so that it cannot be

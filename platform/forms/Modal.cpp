@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -264,9 +265,21 @@ int TitleRoom(const QString& title, Qt::WindowFlags flags)
     return QFontMetrics(font).horizontalAdvance(title) + kMargins + items * kItem;
 }
 
+QString WindowTitleOf(const QString& title)
+{
+    QStringList lines = title.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.join(u' ');
+}
+
 QFileDialog* NewFileDialog(const ModalRequest& r, QWidget* parent)
 {
-    auto* box = new QFileDialog(parent, r.title, r.defaultText, r.filter);
+    // The shell's folder dialog shows its title as a prompt of several lines
+    // above the folders (a leading line feed leaves a line free); a window's
+    // title is one line, where a line break is no more than a stray box.
+    auto* box = new QFileDialog(parent, WindowTitleOf(r.title), r.defaultText, r.filter);
     switch (r.kind) {
     case ModalKind::SaveFile:
         box->setAcceptMode(QFileDialog::AcceptSave);
@@ -307,7 +320,7 @@ QFileDialog* NewFileDialog(const ModalRequest& r, QWidget* parent)
 
 QDialog* NewMsgBox(const ModalRequest& r, QWidget* parent)
 {
-    auto* box = new QMessageBox(IconFor(r.style), r.title, r.text, QMessageBox::NoButton, parent);
+    auto* box = new QMessageBox(IconFor(r.style), WindowTitleOf(r.title), r.text, QMessageBox::NoButton, parent);
     // The box sizes itself to its text; a strut as wide as the title needs
     // keeps a short message from cutting its title.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
@@ -332,7 +345,7 @@ QDialog* NewInputBox(const ModalRequest& r, QWidget* parent)
 {
     auto* box = new QDialog(parent);
     box->setObjectName(QStringLiteral("InputBox"));
-    box->setWindowTitle(r.title);
+    box->setWindowTitle(WindowTitleOf(r.title));
     auto* prompt = new QLabel(r.text, box);
     prompt->setObjectName(QStringLiteral("InputPrompt"));
     prompt->setTextFormat(Qt::PlainText);

@@ -21,6 +21,10 @@ namespace forms {
 // its title cut short.
 int TitleRoom(const QString& title, Qt::WindowFlags flags = Qt::Dialog);
 
+// A title as a window's title bar shows it: its lines, trimmed, joined by a
+// blank ("\nSelect a folder:" gives "Select a folder:").
+QString WindowTitleOf(const QString& title);
+
 QDialog* NewMsgBox(const ModalRequest& request, QWidget* parent = nullptr);
 QDialog* NewInputBox(const ModalRequest& request, QWidget* parent = nullptr);
 // The file dialog of an OpenFile, SaveFile or Directory request; the chosen

@@ -364,7 +364,6 @@ bool Run_::ExtractEntry(zip_uint64_t index, const Entry& e, const zip_stat_t& st
     if (target.isEmpty()) {
         Print(QStringLiteral("   skipping: %1  %2").arg(e.name, why));
         Refuse(e.name, why.mid(why.indexOf(QLatin1Char(':')) + 2));
-        Worse(result_, FormatError);
         return true;
     }
     if (cb_.admit && !cb_.admit(e, target)) {
@@ -562,6 +561,7 @@ int Run_::Go(Totals* totals)
         for (int i = 0; i < entries.size(); ++i) {
             if (repeated[i] && !entries[i].directory) {
                 Print(QStringLiteral("   skipping: %1  a second copy of an entry of the same name").arg(entries[i].name));
+                Refuse(entries[i].name, QStringLiteral("a second entry of the same name (only the first is restored)"));
                 continue;
             }
             if (!ExtractEntry(zip_uint64_t(stats[i].index), entries[i], stats[i]))
@@ -571,6 +571,10 @@ int Run_::Go(Totals* totals)
         Commit();
     }
     zip_discard(za_);
+    // The archive is sound: what was refused in it is told by name, not as a
+    // fault of its format.
+    if (!refused_.isEmpty())
+        Worse(result_, EntriesRefused);
     t.filesWritten = written_;
     t.refused = refused_;
     if (totals)

@@ -26,8 +26,9 @@ namespace zipfile {
 // Result codes of a run and of writing (0 is success).
 enum Code : int {
     Ok = 0,
+    EntriesRefused = 1,     // entries refused (Totals::refused), the others handled: the archive itself is sound
     UnexpectedEnd = 2,      // the archive is cut short
-    FormatError = 3,        // not a zip archive, or an entry refused for its name or kind
+    FormatError = 3,        // not a zip archive, or its directory does not hold together
     SevereFormatError = 5,  // an entry's data is damaged (check value, sizes)
     UserAborted = 9,        // Cancel at an overwrite question
     TempFileError = 10,     // the temporary file could not be made or renamed
@@ -100,10 +101,12 @@ struct Totals {
     int entries = 0;
     int filesWritten = 0;       // Extract: files actually written
     // The entries refused for their name, kind or size, each as the entry's
-    // name, two blanks and why ("../x  its path leads outside the folder it
-    // is restored to"): an absolute path, a path leaving the folder, a
-    // symbolic link, a link on its way out of the folder, a stated size
-    // beyond the archive's own.
+    // name, two blanks and why ("../x  its path leads outside the restore
+    // folder"): an absolute path, a path leaving the folder, a symbolic link,
+    // a link on its way out of the folder, a second entry going to the file
+    // of an earlier one, a stated size beyond the archive's own. The run
+    // then ends in EntriesRefused, unless something worse failed (a stated
+    // size beyond the archive's own is a FormatError).
     QStringList refused;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/dao/Database.h"
 #include "support/ModalScript.h"
 #include "support/RealDisplay.h"
+#include "support/ShownDialogs.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -298,6 +299,21 @@ TEST(InstallWindow, BrowseSetsTheFolderWithTheSuffixOrEmptiesIt)
     script.MsgBox(kTitle, Exact(kDone), forms::vbOK);
     Click(run.window->cmdInstall);
     EXPECT_EQ(Contents(dir.file("Data/Sample.mdb")), kBook);
+}
+
+// The folder dialog's window is titled with the prompt's words alone: the line
+// feed before them leaves no stray character in its title bar.
+TEST(InstallWindow, TheFolderDialogIsTitledWithItsPromptAlone)
+{
+    TempDir dir;
+    Session run(MakeProgram(dir, {"INSTALL|Sample.mdb|"}, {kBook}));
+    QuestionsShowTheirWindows shown;
+    ModalScript script;
+    script.Directory(QStringLiteral("\nSelect a folder for installation of the Sample file(s):"), dir.path());
+    Click(run.window->cmdBrowse);
+    script.Verify();
+    EXPECT_EQ(TakeShownFileDialogTitles(), QStringList({"Select a folder for installation of the Sample file(s):"}));
+    EXPECT_EQ(run.window->txtTarget->text(), dir.path() + "/Data/");
 }
 
 TEST(InstallWindow, TypedFolderIsTheTarget)

@@ -87,7 +87,7 @@ TEST_F(DaoFaultTest, DiskFullUndoesTheStatementOnly)
     Insert("a");
     {
         faults::Scope fault(1, Fault::DiskFull);
-        EXPECT_EQ(NumberOf([&] { Insert("b"); }), errDiskError);
+        EXPECT_EQ(NumberOf([&] { Insert("b"); }), errDiskFull);
     }
     EXPECT_FALSE(db_.TransactionUndone());
     Insert("c");

@@ -248,11 +248,12 @@ public:
         return {offered.value(0, forms::vbOK), QString()};
     }
 
-    // Whether a message told the user of the disk error.
+    // Whether a message told the user of the disk error, or that the disk is full.
     bool ToldDiskError() const
     {
         for (const QString& m : messages) {
-            if (m.contains(QLatin1String("Disk or network error")) || m.contains(QLatin1String("3043")))
+            if (m.contains(QLatin1String("Disk or network error")) || m.contains(QLatin1String("3043")) ||
+                m.contains(QLatin1String("Not enough space on disk")) || m.contains(QLatin1String("3026")))
                 return true;
         }
         return false;

@@ -1,4 +1,5 @@
 #include "support/ModalScript.h"
+#include "support/ShownDialogs.h"
 
 #include "platform/forms/ModalDialogs.h"
 
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -88,6 +90,23 @@ void AnswerThroughItsWindow(const forms::ModalRequest& r, int answer)
 }
 
 
+QStringList& ShownTitles()
+{
+    static QStringList titles;
+    return titles;
+}
+
+// Shows the file dialog the program would show for `r` over the active
+// window, keeps its window title and closes it again.
+void ShowFileDialog(const forms::ModalRequest& r)
+{
+    std::unique_ptr<QFileDialog> box(forms::NewFileDialog(r, QApplication::activeWindow()));
+    box->show();
+    QCoreApplication::processEvents();
+    ShownTitles() << box->windowTitle();
+    box->reject();
+}
+
 const char* KindName(ModalKind k)
 {
     switch (k) {
@@ -128,6 +147,11 @@ private:
     ::testing::AddGlobalTestEnvironment(new NoQuestionsEnvironment);
 
 } // namespace
+
+QStringList TakeShownFileDialogTitles()
+{
+    return std::exchange(ShownTitles(), QStringList());
+}
 
 QString Describe(const forms::ModalRequest& r)
 {
@@ -334,6 +358,12 @@ forms::ModalAnswer ModalScript::Give(const Step& s, forms::ModalRequest& r)
         }
         if (showingWindows > 0)
             AnswerThroughItsWindow(r, a.code);
+        break;
+    case ModalKind::OpenFile:
+    case ModalKind::SaveFile:
+    case ModalKind::Directory:
+        if (showingWindows > 0)
+            ShowFileDialog(r);
         break;
     case ModalKind::Font:
         if (s.font && r.font)

@@ -58,28 +58,44 @@ private:
     int fd_;
 };
 
+// The name of a backup's working folder for the archive names `archiveName`
+// (a pattern) matches.
+QRegularExpression WorkName(const QString& archiveName)
+{
+    return QRegularExpression(QStringLiteral("^\\.") + archiveName + QRegularExpression::escape(kWorkMark) +
+                              QStringLiteral("[A-Za-z0-9]{6}$"));
+}
+
+// A backup under way holds its working folder: only one nobody holds is left
+// over, and goes. A link of such a name is no folder of ours and stays.
+void DropWorkIfLeftOver(const QString& path)
+{
+    const int fd = OpenFolder(path);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        QDir(path).removeRecursively();
+    ::close(fd);
+}
+
+QStringList EntriesOf(const QDir& dir)
+{
+    return dir.entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 void DropStale(const QString& archive)
 {
     const QFileInfo fi(archive);
     const QDir dir = fi.absoluteDir();
     const QString name = QRegularExpression::escape(fi.fileName());
-    const QRegularExpression work(QStringLiteral("^\\.") + name + QRegularExpression::escape(kWorkMark) +
-                                  QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QRegularExpression work = WorkName(name);
     const QRegularExpression oldPartial(QStringLiteral("^\\.") + name +
                                         QStringLiteral("\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?$"));
     const QRegularExpression oldCopies(QStringLiteral("^\\.vaultry-[A-Za-z0-9]{6}$"));
-    const QStringList entries =
-        dir.entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
+    for (const QString& entry : EntriesOf(dir)) {
         const QString path = dir.filePath(entry);
         if (work.match(entry).hasMatch()) {
-            // A backup under way holds its folder: only one nobody holds is left over.
-            const int fd = OpenFolder(path);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                QDir(path).removeRecursively();
-            ::close(fd);
+            DropWorkIfLeftOver(path);
         } else if (oldCopies.match(entry).hasMatch() && IsFolderItself(path)) {
             QDir(path).removeRecursively();
         } else if (oldPartial.match(entry).hasMatch() && rt::IsRegularFileItself(path)) {
@@ -112,6 +128,19 @@ BackupWork::BackupWork(const QString& archive) : archive_(QFileInfo(archive).abs
         return;
     }
     folder_ = made;
+}
+
+void BackupWork::DropLeftovers(const QString& folder)
+{
+    const QDir dir(QFileInfo(folder).absoluteFilePath());
+    if (!IsFolderItself(dir.path()))
+        return;
+    FolderHold hold(dir.path());
+    // Every archive a backup writes ends in ".zip" (the name is fixed up so).
+    const QRegularExpression work = WorkName(QStringLiteral("(?i:.+\\.zip)"));
+    for (const QString& entry : EntriesOf(dir))
+        if (work.match(entry).hasMatch())
+            DropWorkIfLeftOver(dir.filePath(entry));
 }
 
 void BackupWork::Remove()

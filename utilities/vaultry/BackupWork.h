@@ -24,6 +24,15 @@ public:
     // making happen while the archive's folder is held, so that no folder is
     // taken between its making and its lock.
     explicit BackupWork(const QString& archive);
+    // Removes from `folder` the working folders of backups to any archive
+    // there (".<name>.zip.backup-XXXXXX") that no backup holds: what backups
+    // cut short (the program killed while copying a book) left, a full copy
+    // of each book among it. The folder is held meanwhile as the making of a
+    // working folder holds it, so one that a backup in another program has
+    // just made and not yet taken is never among them. Nothing else goes:
+    // no other name, no link of such a name, nothing a running backup holds.
+    static void DropLeftovers(const QString& folder);
+
     // Removes the folder with whatever it still holds.
     ~BackupWork() { Remove(); }
     // The same, at once: the copies go as soon as the archive is made.

@@ -77,6 +77,8 @@ QString BackupSummaryText(const zipfile::Totals& t)
 QString ZipErrorText(int code)
 {
     switch (code) {
+    // The reader's own code: a sound archive holding entries it refused.
+    case zipfile::EntriesRefused: return QStringLiteral("Entries of the archive were refused");
     case 2: return QStringLiteral("Unexpected end of zip file");
     case 3: return QStringLiteral("A generic error in the zipfile format was detected");
     case 4: return QStringLiteral("Zip was unable to allocate memory for one or more buffers during program initialization");

@@ -283,6 +283,15 @@ void frmBakup::Form_Load()
         cmdRstor[0]->setEnabled(false);
     }
 
+    // A backup cut short leaves a copy of every book it had taken beside its
+    // archive; those beside the archives this program knows go now, not
+    // with the next backup to the same archive.
+    QStringList folders{QFileInfo(txtBkupPath->text()).absolutePath()};
+    if (!last.isEmpty() && !folders.contains(QFileInfo(last).absolutePath()))
+        folders << QFileInfo(last).absolutePath();
+    for (const QString& folder : folders)
+        vaultry::BackupWork::DropLeftovers(folder);
+
     tabBakup->setCurrentIndex(0);
     CurrentTab = 0;
     if (const QScreen* s = QGuiApplication::primaryScreen())

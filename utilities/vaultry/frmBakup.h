@@ -148,7 +148,6 @@ private:
 
     zipfile::Totals lastTotals_;
     QString boxText_; // what a run puts in the information box above its listing and results
-    bool lastRunFailed_ = false;
     QStringList refusedInUse_; // files of the last restore left because they were open
     bool restoring_ = false;
     bool cancelRequested_ = false;

@@ -188,10 +188,11 @@ void frmBakup::cmdRstor_Click(int Index)
     ListOrRestoreZip(true);
     if (RestoredCount < 0)
         RestoredCount = 0;
-    // A file left because it was opened meanwhile is no complete restore.
+    // A failed run has said so in its own message; this one is titled by
+    // the count. A file left because it was opened meanwhile is no complete
+    // restore.
     const bool refused = !refusedInUse_.isEmpty();
-    const QString title = lastRunFailed_      ? QStringLiteral("Restore failed...")
-                          : refused           ? QStringLiteral("Restore incomplete...")
+    const QString title = refused             ? QStringLiteral("Restore incomplete...")
                           : RestoredCount > 0 ? QStringLiteral("Restore complete!")
                                               : QStringLiteral("Results of Restore procedure...");
     QString text = QStringLiteral("Number of files restored:  %1\n\n").arg(RestoredCount);
@@ -199,7 +200,7 @@ void frmBakup::cmdRstor_Click(int Index)
         text += QStringLiteral("Not restored, because they are open in Corvane or in another program:\n") +
                 refusedInUse_.join(kNl) + QStringLiteral("\n\n");
     MsgBox(text + QStringLiteral("(See the 'Backup File Information' box for details)\n"),
-           lastRunFailed_ || refused ? forms::vbExclamation : forms::vbInformation, title);
+           refused ? forms::vbExclamation : forms::vbInformation, title);
     cmdRstor[2]->setFocus();
 }
 
@@ -309,7 +310,6 @@ int frmBakup::RunUnzip(zipfile::Mode mode, const QString& archive, bool fromBack
         SetRestoring(false);
         SetStatus(1, QStringLiteral("Select files to restore and click 'Go' to start"));
     }
-    lastRunFailed_ = r != zipfile::Ok;
     const int tab = fromBackup ? 0 : 1;
     if (r != zipfile::Ok) {
         SetStatus(tab, cancelled ? QStringLiteral("Restore cancelled") : QStringLiteral("Error encountered!"));

@@ -5,11 +5,13 @@
 #include "corvane/billing/BillInfoTab.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/frame/TabPainter.h"
+#include "platform/dao/FaultInjection.h"
 
 #include "controls/button/styledButton.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -460,6 +462,40 @@ TEST_F(RecordModeTest, FailedSaveKeepsTheEntries)
     EXPECT_EQ(W().lblRecMode[4]->text(), kEdit);
     W().Modes().cmdNewCan_Click(4);
     EXPECT_EQ(Mode(), RecModeView);
+}
+
+// The disk fills while a book is open: a save says that the disk is full,
+// keeps the entries, and closing the book leaves no index of its log beside
+// it.
+TEST_F(RecordModeTest, AFullDiskIsToldAsFullAndTheClosedBookKeepsNoIndex)
+{
+    const QString book = MakeBook(SampleAccounts());
+    {
+        dao::faults::FullDisk disk(64 << 20);
+        Open(book);
+        SelectRow(0);
+        testing_support::Click(W().cmdEditSave[0]);
+        testing_support::TypeInto(W().AccountTab().txtCust(C::AcctName), "BAKER-SMITH, ANN");
+        disk.Fill();
+        {
+            ModalScript script;
+            script.MsgBox("Data was not saved...", testing_support::Contains("Not enough space on disk."), forms::vbOK);
+            testing_support::Click(W().cmdEditSave[0]);
+        }
+        EXPECT_TRUE(dao::faults::FullDisk::Met());
+        EXPECT_EQ(Mode(), RecModeEdit);
+        EXPECT_EQ(Text(C::AcctName), "BAKER-SMITH, ANN");
+        {
+            ModalScript script;
+            script.MsgBox("Please confirm action...", Exact("Do you really want to discard any changes made?"),
+                          forms::vbYes);
+            testing_support::Click(W().cmdNewCan[0]);
+        }
+        W().mnuFileClose->trigger();
+        ASSERT_TRUE(CrvnBas::Book().DataFileName.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(book + "-shm"));
+    EXPECT_EQ(Stored("A100", "AcctName"), QVariant("BAKER, ANN"));
 }
 
 // A save refused beside a second writer reloads the account's rows, but the

@@ -561,7 +561,7 @@ TEST_F(RunWritesTest, AFailingDiskAtAnyWriteLeavesTheBookAsItWas)
                 }
                 ++injected;
                 EXPECT_FALSE(out.written);
-                EXPECT_EQ(out.error, dao::errDiskError);
+                EXPECT_EQ(out.error, kind == Fault::DiskFull ? dao::errDiskFull : dao::errDiskError);
                 EXPECT_EQ(db_.TransactionDepth(), 0);
                 EXPECT_EQ(Dump(), before);
             }

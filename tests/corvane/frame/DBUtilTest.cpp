@@ -9,6 +9,7 @@
 #include "platform/dao/Maintenance.h"
 
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -144,12 +145,13 @@ TEST_F(DBUtilTest, CompactingAnotherFileLeavesTheOpenOneAlone)
     EXPECT_EQ(Accounts(other), 10);
 }
 
-TEST_F(DBUtilTest, PickerCancelOrNoFileDoesNothing)
+// With no file open the picker offers none, and Start asks for one by what
+// the picker has (Browse); with a file open it offers that file, and Start
+// asks to close it first.
+TEST_F(DBUtilTest, PickerOffersTheOpenFileAndCancelOrNoFileDoesNothing)
 {
     const QString path = MakeDataFile("Book.mdb", {{"A1", "Able"}});
     Start();
-    OpenWithMenu(path);
-    const QByteArray bytes = Bytes(path);
     {
         ModalScript script;
         script.Dialog("frmDBUtil", [](QDialog& d) {
@@ -157,33 +159,54 @@ TEST_F(DBUtilTest, PickerCancelOrNoFileDoesNothing)
             EXPECT_EQ(picker.windowTitle(), "Compact a Corvane Data File");
             EXPECT_EQ(picker.lblHeader->text(), "Select a file to Compact  --->");
             EXPECT_TRUE(picker.txtExplain->toPlainText().contains("it will be closed before processing begins."));
+            EXPECT_EQ(picker.File1->text(), "");
             Click(picker.cmdDBUtil[0]); // nothing chosen yet
             EXPECT_TRUE(picker.isVisible());
             Click(picker.cmdDBUtil[1]);
         });
-        script.MsgBox("No filename selected!", Exact("You MUST select a file from the listing first."), forms::vbOK);
+        script.MsgBox("No filename selected!", Exact("You MUST select a file with 'Browse...' first."), forms::vbOK);
         W().mnuUtilDBUtilPack->trigger();
     }
-    {
-        // The open file chosen, then Cancel at "File must be closed...".
+    OpenWithMenu(path);
+    const QByteArray bytes = Bytes(path);
+    for (QAction* command : {W().mnuUtilDBUtilPack, W().mnuUtilDBUtilRepair}) {
+        SCOPED_TRACE(command->text().toStdString());
+        // The open file offered, then Cancel at "File must be closed...".
         ModalScript script;
-        script.Dialog("frmDBUtil", [](QDialog& d) {
+        script.Dialog("frmDBUtil", [&](QDialog& d) {
             auto& picker = static_cast<frmDBUtil&>(d);
-            EXPECT_EQ(picker.windowTitle(), "Repair a Corvane Data File");
-            Click(picker.cmdBrowse);
+            EXPECT_EQ(picker.File1->text(), path);
             Click(picker.cmdDBUtil[0]);
             EXPECT_TRUE(picker.isVisible());
             Click(picker.cmdDBUtil[1]);
         });
-        script.OpenFile("Select a data file", path);
         script.MsgBox("File must be closed...",
                       "The file you selected...\n" + path + "\n...is currently in use by the program.\n\nSelect OK "
                       "to close this file and continue with this operation.",
                       forms::vbCancel);
-        W().mnuUtilDBUtilRepair->trigger();
+        command->trigger();
     }
     EXPECT_TRUE(Reopened(path));
     EXPECT_EQ(Bytes(path), bytes);
+}
+
+// The open file offered is compacted by Start alone.
+TEST_F(DBUtilTest, TheOpenFileOfferedIsCompactedByStartAlone)
+{
+    const QString path = BookWithDeletions("Big.mdb", 2000, 10);
+    Start();
+    OpenWithMenu(path);
+    const qint64 before = QFileInfo(path).size();
+    ModalScript script;
+    script.Dialog("frmDBUtil", [](QDialog& d) { Click(static_cast<frmDBUtil&>(d).cmdDBUtil[0]); });
+    script.MsgBox("File must be closed...", Contains("...is currently in use by the program."), forms::vbOK);
+    script.MsgBox("COMPACT complete!", Contains("The file --- " + path + "\nhas been successfully processed."),
+                  forms::vbOK);
+    W().mnuUtilDBUtilPack->trigger();
+    script.Verify();
+    EXPECT_LT(QFileInfo(path).size(), before);
+    EXPECT_TRUE(Reopened(path));
+    EXPECT_EQ(Accounts(path), 10);
 }
 
 TEST_F(DBUtilTest, UnsavedEntriesKeptAtTheCloseStopTheRun)

@@ -215,14 +215,14 @@ TEST_F(ZipTest, HostileArchivesWriteNothingOutsideTheRoot)
     };
     const QByteArray abs = QFile::encodeName(outside + "/abs.txt");
     std::vector<Case> cases = {
-        {"up-level", {{"../outside/up.txt", "x"}, {"ok.txt", "fine"}}, FormatError, "leads outside", 1},
-        {"deep up-level", {{"a/b/../../../outside/up.txt", "x"}}, FormatError, "leads outside", 0},
-        {"backslash up-level", {{"..\\outside\\up.txt", "x"}}, FormatError, "leads outside", 0},
-        {"absolute", {{abs, "x"}}, FormatError, "its path is absolute", 0},
-        {"drive", {{"C:/outside/drive.txt", "x"}}, FormatError, "its path is absolute", 0},
-        {"symlink entry", {{"link", QFile::encodeName(outside), true}, {"link/evil.txt", "x"}}, FormatError,
+        {"up-level", {{"../outside/up.txt", "x"}, {"ok.txt", "fine"}}, EntriesRefused, "leads outside", 1},
+        {"deep up-level", {{"a/b/../../../outside/up.txt", "x"}}, EntriesRefused, "leads outside", 0},
+        {"backslash up-level", {{"..\\outside\\up.txt", "x"}}, EntriesRefused, "leads outside", 0},
+        {"absolute", {{abs, "x"}}, EntriesRefused, "its path is absolute", 0},
+        {"drive", {{"C:/outside/drive.txt", "x"}}, EntriesRefused, "its path is absolute", 0},
+        {"symlink entry", {{"link", QFile::encodeName(outside), true}, {"link/evil.txt", "x"}}, EntriesRefused,
          "symbolic link", 1},
-        {"through a link in the root", {{"escape/evil.txt", "x"}}, FormatError, "link on its path", 0},
+        {"through a link in the root", {{"escape/evil.txt", "x"}}, EntriesRefused, "link on its path", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -491,10 +491,12 @@ TEST_F(ZipTest, EntriesOfTheSameNameAreRestoredOnce)
     Recorder test;
     EXPECT_EQ(zipfile::Run(o, test.callbacks()), Ok) << test.text().toStdString();
 
+    // The second copy is named as refused, for the message that reports the run.
     Recorder rec;
     Totals totals;
-    EXPECT_EQ(Extract(archive, root(), rec, &totals), Ok) << rec.text().toStdString();
+    EXPECT_EQ(Extract(archive, root(), rec, &totals), EntriesRefused) << rec.text().toStdString();
     EXPECT_EQ(totals.filesWritten, 2);
+    EXPECT_EQ(totals.refused, QStringList({"d/a.txt  a second entry of the same name (only the first is restored)"}));
     EXPECT_EQ(Read(root() + "/d/a.txt"), "first");
     EXPECT_EQ(Read(root() + "/c.txt"), "other");
     EXPECT_TRUE(rec.asked.isEmpty());

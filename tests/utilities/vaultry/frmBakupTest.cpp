@@ -754,6 +754,9 @@ TEST_F(VaultryWindow, ALinkPickedWithBrowseIsRefusedBeforeAnyReplaceQuestion)
 // of such a name nor what it leads to.
 TEST_F(VaultryWindow, ABackupRemovesWhatBackupsOfTheArchiveCutShortLeft)
 {
+    // Left by backups cut short while this Vaultry was open (its start
+    // removes those there before).
+    Open();
     const QString outside = tmp.file("outside");
     Write(outside + "/keep/1", "not yours", when);
     const QStringList stale = {".CVN5Bkup.zip.backup-a1B2c3/1", ".CVN5Bkup.zip.backup-a1B2c3/CVN5Bkup.zip",
@@ -770,7 +773,6 @@ TEST_F(VaultryWindow, ABackupRemovesWhatBackupsOfTheArchiveCutShortLeft)
                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    Open();
     Backup(3);
     ::close(held);
     QStringList expected = QStringList(kept) << ".CVN5Bkup.zip.Ln12Ab" << "CVN5Bkup.zip" << "Loans.mdb" << "Sample.mdb" << "notes.txt";
@@ -785,42 +787,61 @@ TEST_F(VaultryWindow, ABackupRemovesWhatBackupsOfTheArchiveCutShortLeft)
 }
 
 // A hostile archive is refused entry by entry, and the message names each
-// entry and why: a path leaving the folder, an absolute path, a link, and a
-// stated size beyond the archive's own (which stops the archive at its
-// listing).
-TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
+// entry and why, as refused entries, not as a fault of the archive's format:
+// a path leaving the folder, an absolute path, a link, a second entry of one
+// name; the closing message is titled by the count restored. A stated size
+// beyond the archive's own is a format error, which stops the archive at its
+// listing.
+TEST_F(VaultryWindow, HostileArchiveIsRefusedEntryByEntry)
 {
     const QString outside = tmp.file("outside");
     QDir().mkpath(outside);
-    const QString archive = tmp.file("hostile.zip");
     const QByteArray absolute = QFile::encodeName(outside) + "/abs.txt";
-    MakeRaw(archive, {{"../outside/evil.txt", "x"},
-                      {absolute, "x"},
-                      {"link.txt", "/etc/passwd", true},
-                      {"ok.txt", "fine"}});
+    const QByteArray inData = zipfile::EntryNameFor(data + "/ok.txt").toUtf8();
+    const QString refused = "Error #1: Entries of the archive were refused\n\nRefused, and nothing written for them:\n"
+                            "../outside/evil.txt  its path leads outside the restore folder\n" +
+                            QString::fromUtf8(absolute) +
+                            "  its path is absolute (it does not start in the restore folder)\n"
+                            "link.txt  it is a symbolic link";
+    struct Case
+    {
+        const char* what;
+        std::vector<RawEntry> good; // written after the hostile ones
+        QString closing;            // the closing message's title
+        int restored;
+        QStringList tree;
+    };
+    const Case cases[] = {
+        {"beside a good entry", {{inData, "fine"}}, "Restore complete!", 1, {QString::fromUtf8(inData)}},
+        {"alone", {}, "Results of Restore procedure...", 0, {}},
+    };
     Open();
     ShowRestoreTab();
-    TypeInto(w->ZipFName, archive);
-    EXPECT_TRUE(Info().contains("Additional Information:")) << Info().toStdString();
-    EXPECT_TRUE(Info().contains("../outside/evil.txt  leads outside the restore folder"));
-    EXPECT_TRUE(Info().contains(QString::fromUtf8(absolute) + "  has an absolute path")) << Info().toStdString();
-    {
-        ModalScript script;
-        script.MsgBox("Files outside Corvane's folders", Contains("folders of your data files:\n\n/ok.txt\n\n"),
-                      forms::vbYes)
-            .MsgBox("Restore failed...",
-                    Exact("Error #3: A generic error in the zipfile format was detected\n\nRefused, and nothing "
-                          "written for them:\n../outside/evil.txt  its path leads outside the restore folder\n" +
-                          QString::fromUtf8(absolute) +
-                          "  its path is absolute (it does not start in the restore folder)\nlink.txt  it is a "
-                          "symbolic link"),
-                    forms::vbOK)
-            .MsgBox("Restore failed...", Restored(1), forms::vbOK);
-        Click(w->cmdRstor[0]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        const QString archive = tmp.file(QString("hostile %1.zip").arg(c.what));
+        std::vector<RawEntry> entries = {{"../outside/evil.txt", "x"}, {absolute, "x"}, {"link.txt", "/etc/passwd", true}};
+        entries.insert(entries.end(), c.good.begin(), c.good.end());
+        MakeRaw(archive, entries);
+        TypeInto(w->ZipFName, archive);
+        EXPECT_TRUE(Info().contains("Additional Information:")) << Info().toStdString();
+        EXPECT_TRUE(Info().contains("../outside/evil.txt  leads outside the restore folder"));
+        EXPECT_TRUE(Info().contains(QString::fromUtf8(absolute) + "  has an absolute path")) << Info().toStdString();
+        {
+            ModalScript script;
+            script.MsgBox("Restore failed...", Exact(refused), forms::vbOK)
+                .MsgBox(c.closing, Exact(Restored(c.restored)), forms::vbOK);
+            Click(w->cmdRstor[0]);
+        }
+        EXPECT_TRUE(Tree(outside).isEmpty());
+        EXPECT_EQ(Tree(root), c.tree);
+        EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #1: Entries of the "
+                                      "archive were refused\n"))
+            << Info().toStdString();
+        EXPECT_FALSE(Info().contains("zipfile format")) << Info().toStdString();
     }
-    EXPECT_TRUE(Tree(outside).isEmpty());
-    EXPECT_EQ(Tree(root), QStringList({"ok.txt"}));
-    EXPECT_TRUE(Info().startsWith("Error encountered during Restore procedure...\nError #3: "));
 
     // An entry whose stated compressed size is beyond the archive's own.
     const QString big = tmp.file("big.zip");
@@ -843,6 +864,73 @@ TEST_F(VaultryWindow, HostileArchiveIsRefusedAndTheRestoreTitledAFailure)
         TypeInto(w->ZipFName, big);
     }
     EXPECT_TRUE(Info().contains("data/a.txt  its stated size")) << Info().toStdString();
+}
+
+// Two entries of one name: the first is restored, and the second is named in
+// the listing and in the restore's message, never passed over without a word.
+TEST_F(VaultryWindow, ASecondEntryOfOneNameIsNamed)
+{
+    const QString entry = zipfile::EntryNameFor(data + "/Twice.mdb");
+    const QString archive = tmp.file("twice.zip");
+    // Made with two names of one length, then given one name in every header.
+    const QString other = zipfile::EntryNameFor(data + "/Other.mdb");
+    MakeRaw(archive, {{entry.toUtf8(), "first"}, {other.toUtf8(), "second"}});
+    QByteArray bytes = Read(archive);
+    ASSERT_EQ(bytes.count(other.toUtf8()), 2);
+    bytes.replace(other.toUtf8(), entry.toUtf8());
+    Write(archive, bytes);
+    Open();
+    ShowRestoreTab();
+    TypeInto(w->ZipFName, archive);
+    EXPECT_TRUE(Info().contains(entry + "  is stored more than once; only its first copy will be restored"))
+        << Info().toStdString();
+    {
+        ModalScript script;
+        script.MsgBox("Restore failed...",
+                      Exact("Error #1: Entries of the archive were refused\n\nRefused, and nothing written for them:\n" +
+                            entry + "  a second entry of the same name (only the first is restored)"),
+                      forms::vbOK)
+            .MsgBox("Restore complete!", Exact(Restored(1)), forms::vbOK);
+        Click(w->cmdRstor[0]);
+    }
+    EXPECT_EQ(Read(root + data + "/Twice.mdb"), "first");
+    EXPECT_EQ(Tree(root), QStringList({entry}));
+}
+
+// A backup killed while it copied the books leaves their copies beside its
+// archive. Starting Vaultry removes such leftovers beside the archives it
+// knows (the default one and the last one made), of any archive there; never
+// a folder a backup under way holds, a link of such a name, or another name.
+TEST_F(VaultryWindow, StartingRemovesWhatBackupsCutShortLeft)
+{
+    const QString archives = tmp.file("archives");
+    const QString elsewhere = tmp.file("elsewhere");
+    const QString outside = tmp.file("outside");
+    Write(ini, "[DEFS]\r\nddir=" + data.toUtf8() + "\r\n[System]\r\nLstBkup=" + archives.toUtf8() + "/Last.zip\r\n");
+    Write(outside + "/keep/1", "not yours", when);
+    const QStringList stale = {data + "/.CVN5Bkup.zip.backup-a1B2c3/1", data + "/.CVN5Bkup.zip.backup-a1B2c3/CVN5Bkup.zip",
+                               data + "/.Other.ZIP.backup-Q9w8E7/1", archives + "/.Last.zip.backup-Zz9Yy8/1"};
+    const QStringList kept = {data + "/.CVN5Bkup.zip.backup-H0ld3n/1", data + "/.CVN5Bkup.zip.backup-toolong/1",
+                              data + "/.notes.txt.backup-a1B2c3/1", data + "/.CVN5Bkup.zip.later/1",
+                              data + "/CVN5Bkup.zip.backup-a1B2c3/1", elsewhere + "/.Far.zip.backup-a1B2c3/1"};
+    for (const QString& f : stale + kept)
+        Write(f, "a copy of a book", when);
+    Write(data + "/.Plain.zip.backup-F1l3Zz", "a file of such a name", when);
+    ASSERT_TRUE(QFile::link(outside + "/keep", data + "/.CVN5Bkup.zip.backup-L1nked"));
+    // A backup under way in another Vaultry holds its folder.
+    const int held = ::open(QFile::encodeName(data + "/.CVN5Bkup.zip.backup-H0ld3n").constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Open();
+    ::close(held);
+    for (const QString& f : stale)
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(f).absolutePath())) << f.toStdString();
+    for (const QString& f : kept)
+        EXPECT_EQ(Read(f), "a copy of a book") << f.toStdString();
+    EXPECT_TRUE(QFileInfo(data + "/.Plain.zip.backup-F1l3Zz").isFile());
+    EXPECT_TRUE(QFileInfo(data + "/.CVN5Bkup.zip.backup-L1nked").isSymLink());
+    EXPECT_EQ(Tree(outside), QStringList({"keep/1"}));
 }
 
 // Folders named like a book's side files, as entries of their own or as the
@@ -1136,7 +1224,7 @@ TEST_F(VaultryWindow, RestoreCanBeCancelled)
     {
         ModalScript script;
         script.MsgBox("Restore failed...", Exact("Error #9: The user aborted zip operation prematurely"), forms::vbOK)
-            .MsgBox("Restore failed...", Exact(Restored(0)), forms::vbOK);
+            .MsgBox("Results of Restore procedure...", Exact(Restored(0)), forms::vbOK);
         Click(w->cmdRstor[0]);
     }
     EXPECT_EQ(caption, "&Cancel");
@@ -1231,7 +1319,7 @@ TEST_F(VaultryWindow, PasswordIsMaskedAndNotAskedAgainAfterNone)
         ModalScript script;
         script.MsgBox("Files outside Corvane's folders", Contains("\n\n/a.txt\n/b.txt\n\n"), forms::vbYes)
             .MsgBox("Restore failed...", "Error #11: Read or seek error", forms::vbOK)
-            .MsgBox("Restore failed...", Restored(0), forms::vbOK);
+            .MsgBox("Results of Restore procedure...", Restored(0), forms::vbOK);
         PasswordAnswer wrong("wrong");
         Click(w->cmdRstor[0]);
         EXPECT_EQ(wrong.asked, 2) << "a wrong password is asked again for the next entry";
