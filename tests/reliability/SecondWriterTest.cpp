@@ -584,7 +584,12 @@ std::vector<Case> SecondWriterTest::AllCases()
         link.tranDescr = QStringLiteral("REINSTATED TO ACTIVE STATUS");
         return Of(AccountsController::Reactivate(db, kAcct, link, kJun20, 2007, kJun20));
     };
-    const auto reinstatement = [=](SecondWriterTest& t) -> Write { return [&t, reinstate] { return reinstate(t.db_); }; };
+    // The window's reinstatement: its link made from the account as read.
+    const auto reinstatement = [](SecondWriterTest& t) -> Write {
+        Link link = engine::NewLink(Stored(t.db_), kJun20, QDateTime(kJun20, QTime(10, 0)));
+        link.tranDescr = QStringLiteral("REINSTATED TO ACTIVE STATUS");
+        return [&t, link] { return Of(AccountsController::Reactivate(t.db_, kAcct, link, kJun20, 2007, kJun20)); };
+    };
     // The renewal as the window entered it over the billing row it read,
     // its periodic payment `perPymt` (475.00: as read).
     const auto renewalPaying = [saveRenewal](double perPymt) {

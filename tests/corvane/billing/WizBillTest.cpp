@@ -684,7 +684,7 @@ TEST_F(WizBillTest, TheAddressGoesOverTheContactAsReadBesideAnotherWriter)
         QString path;
         StartAdding("D400", [&](const QString& p) {
             path = p;
-            Insert(p, "CONTACT", Row{{"AcctNum", "D400"}, {"Addr1", "5 Elm St"}, {"Phone1", "555-0100"}});
+            Insert(p, "CONTACT", Row{{"AcctNum", "D400"}, {"Phone1", "555-0100"}});
         });
         RunWizard([&](W_& w) {
             ASSERT_TRUE(w.chkUse4Contact->isChecked());
