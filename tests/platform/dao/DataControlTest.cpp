@@ -262,7 +262,6 @@ TEST_F(DaoControl, AFollowIsNoMoveAndTheGridPicksNoRowOfItsOwn)
         const QString file = QStringLiteral("follow%1.mdb").arg(++made);
         Reopen(file);
         ShownGrid grid(control);
-        GridModel& model = grid.model;
         QTableView& view = grid.view;
         control.GetRecordset().SetAbsolutePosition(c.from);
         testing_support::WaitForTheUser();

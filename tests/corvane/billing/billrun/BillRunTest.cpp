@@ -327,8 +327,9 @@ TEST_F(BillRunTest, ARowDueWithNothingToBillStillGetsItsNoticeWhenOverdue)
         EXPECT_EQ(Count(book, "BILLSOUT"), 0);
         EXPECT_EQ(Count(book, "LNTRAN"), 0);
         EXPECT_EQ(Count(book, "BILLPRTD"), 0);
-        if (c.notices > 0)
+        if (c.notices > 0) {
             EXPECT_TRUE(Lines(o.printPath).contains(" | |P A S T   D U E   N O T I C E| "));
+        }
     }
 }
 
