@@ -13,6 +13,7 @@
 // what is not in sight grows them with the book.
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/Stopwatch.h"
 #include "bench/common/WindowBench.h"
 #include "corvane/billing/BillRun.h"
 #include "corvane/billing/PrntBills.h"
@@ -43,8 +44,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using bench::Seconds;
 using bench::Exec;
 using bench::Text;
 using bench::BindText;
@@ -225,17 +224,14 @@ void BM_BillRun(benchmark::State& state)
     QFile::setPermissions(billed, QFile::ReadOwner | QFile::WriteOwner);
     AddBilling(billed, size);
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, peak = 0;
+    bench::Stopwatch raw, ours;
+    double peak = 0;
     long bills = 0, rawBills = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(billed, data.filePath("raw.mdb"));
         state.ResumeTiming();
-        const double c0 = bench::ThreadCpuSeconds();
-        auto t0 = Clock::now();
-        rawBills = RawBillRun(rawCopy);
-        auto t1 = Clock::now();
-        const double c1 = bench::ThreadCpuSeconds();
+        raw.Time([&] { rawBills = RawBillRun(rawCopy); });
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
@@ -248,32 +244,19 @@ void BM_BillRun(benchmark::State& state)
         o.printPath = data.filePath("~pbours.tmp");
         ResetPeak();
         state.ResumeTiming();
-        const double c2 = bench::ThreadCpuSeconds();
-        auto t2 = Clock::now();
-        {
+        ours.Time([&] {
             dao::Database db = dao::Database::Open(ourCopy);
             bills = billing::RunBills(db, o).bills;
-        }
-        auto t3 = Clock::now();
-        const double c3 = bench::ThreadCpuSeconds();
+        });
         peak = std::max(peak, StatusMb("VmHWM"));
-        raw += Seconds(t1 - t0);
-        ours += Seconds(t3 - t2);
-        rawCpu += c1 - c0;
-        oursCpu += c3 - c2;
     }
     const double n = double(state.iterations());
     state.counters["accounts"] = double(size);
     state.counters["bills"] = double(bills);
     state.counters["raw_bills"] = double(rawBills);
-    state.counters["raw_s"] = raw / n;
-    state.counters["corvane_s"] = ours / n;
-    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-    // The same on CPU time, steadier on a loaded machine; the disk's waits
-    // at each commit are left out of it.
-    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
-    state.counters["corvane_us_per_bill"] = bills > 0 ? ours / n / double(bills) * 1e6 : 0;
-    state.counters["raw_us_per_bill"] = rawBills > 0 ? raw / n / double(rawBills) * 1e6 : 0;
+    bench::CountBeside(state, raw, ours);
+    state.counters["corvane_us_per_bill"] = bills > 0 ? ours.wall / n / double(bills) * 1e6 : 0;
+    state.counters["raw_us_per_bill"] = rawBills > 0 ? raw.wall / n / double(rawBills) * 1e6 : 0;
     state.counters["peak_rss_mb"] = peak;
 }
 // The smaller book's run lasts a few tenths of a second: five of them, each
@@ -333,7 +316,8 @@ void BM_BillRunWindow(benchmark::State& state)
     WindowAnswers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double wall = 0, peak = 0, open = 0, before = 0, runCpu = 0, previewCpu = 0;
+    bench::Stopwatch ours;
+    double peak = 0, open = 0, before = 0, runCpu = 0, previewCpu = 0;
     int pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -345,9 +329,7 @@ void BM_BillRunWindow(benchmark::State& state)
         before = StatusMb("VmRSS");
         ResetPeak();
         state.ResumeTiming();
-        auto t0 = Clock::now();
-        window.mnuReptBillsNew->trigger();
-        auto t1 = Clock::now();
+        ours.Time([&] { window.mnuReptBillsNew->trigger(); });
         state.PauseTiming();
         peak = std::max(peak, StatusMb("VmHWM"));
         open = std::max(open, answers.openMb);
@@ -356,7 +338,6 @@ void BM_BillRunWindow(benchmark::State& state)
         previewCpu += answers.previewCpu;
         window.Files().CloseDatabase();
         state.ResumeTiming();
-        wall += Seconds(t1 - t0);
     }
     forms::SetModalHandler(previous);
     // The library keeps the text it is given: it lives as long as the run.
@@ -367,7 +348,7 @@ void BM_BillRunWindow(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["accounts"] = double(size);
     state.counters["pages"] = double(pages);
-    state.counters["corvane_s"] = wall / n;
+    state.counters["corvane_s"] = ours.wall / n;
     state.counters["run_cpu_s"] = runCpu / n;
     state.counters["preview_cpu_s"] = previewCpu / n;
     state.counters["rss_before_mb"] = before;

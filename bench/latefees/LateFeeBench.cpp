@@ -9,6 +9,7 @@
 // cost per fee, the same at both sizes when the run scales.
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/Stopwatch.h"
 #include "bench/common/WindowBench.h"
 #include "corvane/app/AppState.h"
 #include "corvane/billing/BillRuns.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using bench::Seconds;
 using bench::Exec;
 using bench::Text;
 using bench::BindText;
@@ -269,17 +268,13 @@ void BM_LateFees(benchmark::State& state)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0;
+    bench::Stopwatch raw, ours;
     long fees = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(billed, data.filePath("raw.mdb"));
         state.ResumeTiming();
-        const double c0 = bench::ThreadCpuSeconds();
-        auto t0 = Clock::now();
-        fees = RawLateFees(rawCopy);
-        auto t1 = Clock::now();
-        const double c1 = bench::ThreadCpuSeconds();
+        raw.Time([&] { fees = RawLateFees(rawCopy); });
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(billed, data.filePath("ours.mdb"));
@@ -292,32 +287,19 @@ void BM_LateFees(benchmark::State& state)
         CrvnBas::Prefs.PastDueDays = kPastDueDays;
         CrvnBas::Prefs.KeepBillHist = true;
         state.ResumeTiming();
-        const double c2 = bench::ThreadCpuSeconds();
-        auto t2 = Clock::now();
-        window.BillRuns().mnuEditLateFees_Click();
-        auto t3 = Clock::now();
-        const double c3 = bench::ThreadCpuSeconds();
+        ours.Time([&] { window.BillRuns().mnuEditLateFees_Click(); });
         state.PauseTiming();
         window.Files().CloseDatabase();
         state.ResumeTiming();
-        raw += Seconds(t1 - t0);
-        ours += Seconds(t3 - t2);
-        rawCpu += c1 - c0;
-        oursCpu += c3 - c2;
     }
     forms::SetModalHandler(previous);
     const double n = double(state.iterations());
     state.counters["accounts"] = double(size);
     state.counters["fees"] = double(fees);
     state.counters["messages"] = double(answers.messages);
-    state.counters["raw_s"] = raw / n;
-    state.counters["corvane_s"] = ours / n;
-    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-    // The same on CPU time, steadier on a loaded machine; the disk's waits
-    // at each commit are left out of it.
-    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
-    state.counters["corvane_us_per_fee"] = fees > 0 ? ours / n / double(fees) * 1e6 : 0;
-    state.counters["raw_us_per_fee"] = fees > 0 ? raw / n / double(fees) * 1e6 : 0;
+    bench::CountBeside(state, raw, ours);
+    state.counters["corvane_us_per_fee"] = fees > 0 ? ours.wall / n / double(fees) * 1e6 : 0;
+    state.counters["raw_us_per_fee"] = fees > 0 ? raw.wall / n / double(fees) * 1e6 : 0;
 }
 
 // The smaller book's run lasts a few tenths of a second: five of them, each

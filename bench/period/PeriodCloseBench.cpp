@@ -9,6 +9,7 @@
 // (resident set before and after).
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/Stopwatch.h"
 #include "bench/common/WindowBench.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using bench::Seconds;
 using bench::Exec;
 
 // The month's run date, and the day the day run runs on (its run date is
@@ -159,17 +158,14 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, grown = 0, walMb = 0;
+    bench::Stopwatch raw, ours;
+    double grown = 0, walMb = 0;
     long accounts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.mdb"));
         state.ResumeTiming();
-        const double c0 = bench::ThreadCpuSeconds();
-        auto t0 = Clock::now();
-        accounts = RawAccrualRun(rawCopy, run.runDate, run.descr);
-        auto t1 = Clock::now();
-        const double c1 = bench::ThreadCpuSeconds();
+        raw.Time([&] { accounts = RawAccrualRun(rawCopy, run.runDate, run.descr); });
 
         state.PauseTiming();
         const QString ourCopy = bench::FreshCopy(book, data.filePath("ours.mdb"));
@@ -177,35 +173,22 @@ void TimeAccrualRun(benchmark::State& state, const AccrualRun& run)
             state.SkipWithError("the book did not load");
         const double before = ResidentMb();
         state.ResumeTiming();
-        const double c2 = bench::ThreadCpuSeconds();
-        auto t2 = Clock::now();
-        (window.*run.command)->trigger();
-        auto t3 = Clock::now();
-        const double c3 = bench::ThreadCpuSeconds();
+        ours.Time([&] { (window.*run.command)->trigger(); });
         state.PauseTiming();
         grown = ResidentMb() - before;
         walMb = QFileInfo(ourCopy + "-wal").size() / (1024.0 * 1024.0);
         window.Files().CloseDatabase();
         state.ResumeTiming();
-        raw += Seconds(t1 - t0);
-        ours += Seconds(t3 - t2);
-        rawCpu += c1 - c0;
-        oursCpu += c3 - c2;
     }
     forms::SetModalHandler(previous);
     const double n = double(state.iterations());
     state.counters["accounts"] = double(accounts);
-    state.counters["raw_s"] = raw / n;
-    state.counters["corvane_s"] = ours / n;
-    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-    // The same on CPU time, steadier on a loaded machine; the disk's waits
-    // at each commit are left out of it.
-    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
-    state.counters["corvane_us_per_account"] = accounts > 0 ? ours / n / double(accounts) * 1e6 : 0;
-    state.counters["raw_us_per_account"] = accounts > 0 ? raw / n / double(accounts) * 1e6 : 0;
+    bench::CountBeside(state, raw, ours);
+    state.counters["corvane_us_per_account"] = accounts > 0 ? ours.wall / n / double(accounts) * 1e6 : 0;
+    state.counters["raw_us_per_account"] = accounts > 0 ? raw.wall / n / double(accounts) * 1e6 : 0;
     // The costs an account on CPU time, which a busy machine stretches less.
-    state.counters["corvane_cpu_us_per_account"] = accounts > 0 ? oursCpu / n / double(accounts) * 1e6 : 0;
-    state.counters["raw_cpu_us_per_account"] = accounts > 0 ? rawCpu / n / double(accounts) * 1e6 : 0;
+    state.counters["corvane_cpu_us_per_account"] = accounts > 0 ? ours.cpu / n / double(accounts) * 1e6 : 0;
+    state.counters["raw_cpu_us_per_account"] = accounts > 0 ? raw.cpu / n / double(accounts) * 1e6 : 0;
     state.counters["wal_mb"] = walMb;
     state.counters["rss_growth_mb"] = grown;
     state.counters["rss_mb"] = ResidentMb();

@@ -8,6 +8,7 @@
 // recalculation computes written back.
 
 #include "bench/common/BenchBook.h"
+#include "bench/common/Stopwatch.h"
 #include "corvane/accounts/AccountTabs.h"
 #include "corvane/app/AppState.h"
 #include "corvane/frame/Corvane.h"
@@ -35,8 +36,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using bench::Seconds;
 using bench::Exec;
 using namespace CrvnBas;
 using namespace engine;
@@ -264,25 +263,17 @@ void BM_RecalcLaterLinks(benchmark::State& state)
     Answers answers;
     forms::ModalHandler* previous = forms::SetModalHandler(&answers);
 
-    double raw = 0, ours = 0, rawCpu = 0, oursCpu = 0, chain = 0, chainCpu = 0;
+    bench::Stopwatch raw, ours, chain;
     long rewritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString rawCopy = bench::FreshCopy(book, data.filePath("raw.cvn"));
         state.ResumeTiming();
-        const double c0 = bench::ThreadCpuSeconds();
-        const auto t0 = Clock::now();
-        rewritten = RawRewrite(rawCopy);
-        const auto t1 = Clock::now();
-        const double c1 = bench::ThreadCpuSeconds();
+        raw.Time([&] { rewritten = RawRewrite(rawCopy); });
         state.PauseTiming();
         const QString chainCopy = bench::FreshCopy(book, data.filePath("chain.cvn"));
         state.ResumeTiming();
-        const double c4 = bench::ThreadCpuSeconds();
-        const auto t4 = Clock::now();
-        RawRewriteChain(chainCopy);
-        const auto t5 = Clock::now();
-        const double c5 = bench::ThreadCpuSeconds();
+        chain.Time([&] { RawRewriteChain(chainCopy); });
 
         state.PauseTiming();
         CrvnBas::Book().DataFileName = bench::FreshCopy(book, data.filePath("ours.cvn"));
@@ -313,11 +304,7 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         QTest::keyClick(principal, Qt::Key_Tab);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        const double c2 = bench::ThreadCpuSeconds();
-        const auto t2 = Clock::now();
-        window.Modes().cmdEditSave_Click(accounts::TabTranDetail);
-        const auto t3 = Clock::now();
-        const double c3 = bench::ThreadCpuSeconds();
+        ours.Time([&] { window.Modes().cmdEditSave_Click(accounts::TabTranDetail); });
         state.PauseTiming();
         if (Book().RecMode != RecModeView || answers.unexpected != 0)
             state.SkipWithError("the recalculation did not finish");
@@ -325,28 +312,22 @@ void BM_RecalcLaterLinks(benchmark::State& state)
         if (FirstPrincipal(CrvnBas::Book().DataFileName) != 1750.0)
             state.SkipWithError("the edited link was not written");
         state.ResumeTiming();
-        raw += Seconds(t1 - t0);
-        ours += Seconds(t3 - t2);
-        rawCpu += c1 - c0;
-        oursCpu += c3 - c2;
-        chain += Seconds(t5 - t4);
-        chainCpu += c5 - c4;
     }
     forms::SetModalHandler(previous);
     const double n = double(state.iterations());
     state.counters["rows"] = double(rewritten);
-    state.counters["raw_ms"] = 1000 * raw / n;
-    state.counters["corvane_ms"] = 1000 * ours / n;
-    state.counters["ratio"] = raw > 0 ? ours / raw : 0;
-    state.counters["raw_cpu_ms"] = 1000 * rawCpu / n;
-    state.counters["corvane_cpu_ms"] = 1000 * oursCpu / n;
-    state.counters["cpu_ratio"] = rawCpu > 0 ? oursCpu / rawCpu : 0;
+    state.counters["raw_ms"] = 1000 * raw.wall / n;
+    state.counters["corvane_ms"] = 1000 * ours.wall / n;
+    state.counters["ratio"] = raw.wall > 0 ? ours.wall / raw.wall : 0;
+    state.counters["raw_cpu_ms"] = 1000 * raw.cpu / n;
+    state.counters["corvane_cpu_ms"] = 1000 * ours.cpu / n;
+    state.counters["cpu_ratio"] = raw.cpu > 0 ? ours.cpu / raw.cpu : 0;
     // What each later link costs, so that sizes can be compared.
-    state.counters["corvane_us_per_link"] = later > 0 ? 1e6 * ours / n / later : 0;
-    state.counters["raw_us_per_link"] = later > 0 ? 1e6 * raw / n / later : 0;
+    state.counters["corvane_us_per_link"] = later > 0 ? 1e6 * ours.wall / n / later : 0;
+    state.counters["raw_us_per_link"] = later > 0 ? 1e6 * raw.wall / n / later : 0;
     // Against the raw writer of the computed columns alone.
-    state.counters["ratio_same_columns"] = chain > 0 ? ours / chain : 0;
-    state.counters["cpu_ratio_same_columns"] = chainCpu > 0 ? oursCpu / chainCpu : 0;
+    state.counters["ratio_same_columns"] = chain.wall > 0 ? ours.wall / chain.wall : 0;
+    state.counters["cpu_ratio_same_columns"] = chain.cpu > 0 ? ours.cpu / chain.cpu : 0;
 }
 BENCHMARK(BM_RecalcLaterLinks)
     ->ArgName("later_links")
