@@ -168,10 +168,7 @@ WriteOutcome RenewLoan(dao::Database& db, const LinkSave& payment, const LoanRen
         const WriteOutcome renewed = RenewDropping(db, terms, finalBill);
         if (!renewed.written)
             return renewed;
-        stage = WriteStage::Stats;
-        out.postYear = StampBillingTables(db, payment.stampDay, out.postYear, renewed.deleted > 0, true);
-        stage = WriteStage::Commit;
-        tx.Commit();
+        out.postYear = StampBillingAndCommit(db, tx, stage, payment.stampDay, out.postYear, renewed.deleted > 0, true);
         out.billing = renewed.billing;
         out.billsPaid = out.billsPaid || renewed.deleted > 0;
         out.deleted = renewed.deleted;

@@ -10,6 +10,7 @@
 namespace dao {
 class Database;
 class Error;
+class Transaction;
 } // namespace dao
 
 namespace engine::write {
@@ -24,7 +25,9 @@ WriteOutcome Written(const Account& account, std::vector<Link> links = {});
 int TakePostingYear(dao::Database& db, const QDate& linkDate);
 // Stamps `day` into the STATS `columns`.
 void StampColumns(dao::Database& db, const QDate& day, const QStringList& columns);
-// Stamps `day` for the bills' and billing rows' tables; the posting year after.
-int StampBillingTables(dao::Database& db, const QDate& day, int postYear, bool bills, bool billing);
+// Stamps `day` for the bills' and billing rows' tables and commits `tx`,
+// `stage` following; the posting year after.
+int StampBillingAndCommit(dao::Database& db, dao::Transaction& tx, WriteStage& stage, const QDate& day,
+                          int postYear, bool bills, bool billing);
 
 } // namespace engine::write

@@ -357,16 +357,20 @@ void StampTables(dao::Database& db, const QDate& day, bool bills, bool billing, 
 }
 
 // Stamps `day` (when valid) into STATS BoutTabl (`bills`) and BillTabl
-// (`billing`), as a bill's or billing row's write stamps them: a file
-// without a posting year (`postYear` 0) takes one as every stamp gives it.
-// The posting year after the stamps.
-int StampBillingTables(dao::Database& db, const QDate& day, int postYear, bool bills, bool billing)
+// (`billing`), as a bill's or billing row's write stamps them, then commits
+// `tx`, `stage` following: a file without a posting year (`postYear` 0) takes
+// one as every stamp gives it. The posting year after the stamps.
+int StampBillingAndCommit(dao::Database& db, dao::Transaction& tx, WriteStage& stage, const QDate& day,
+                          int postYear, bool bills, bool billing)
 {
-    if (!day.isValid() || (!bills && !billing))
-        return postYear;
-    if (postYear == 0)
-        postYear = TakePostingYear(db, QDate());
-    StampTables(db, day, bills, billing, false);
+    stage = WriteStage::Stats;
+    if (day.isValid() && (bills || billing)) {
+        if (postYear == 0)
+            postYear = TakePostingYear(db, QDate());
+        StampTables(db, day, bills, billing, false);
+    }
+    stage = WriteStage::Commit;
+    tx.Commit();
     return postYear;
 }
 
@@ -629,10 +633,7 @@ WriteOutcome MoveNextDue(dao::Database& db, const NextDueStep& request)
         billing.nextDue = request.nextDue;
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBilling(db, billing, &before);
-        stage = WriteStage::Stats;
-        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, false, true);
-        stage = WriteStage::Commit;
-        tx.Commit();
+        const int postYear = StampBillingAndCommit(db, tx, stage, request.stampDay, request.postYear, false, true);
         WriteOutcome out;
         out.written = true;
         out.billing = billing;
@@ -656,10 +657,7 @@ WriteOutcome DateLateFee(dao::Database& db, const LateFeeDating& request)
         dated.ltFeeDate = LateFeeDate(bill->billDate, request.rule.pastDueDays);
         stage = WriteStage::Bill;
         CrvnBas::tables::WriteBill(db, dated);
-        stage = WriteStage::Stats;
-        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, true, false);
-        stage = WriteStage::Commit;
-        tx.Commit();
+        const int postYear = StampBillingAndCommit(db, tx, stage, request.stampDay, request.postYear, true, false);
         WriteOutcome out;
         out.written = true;
         out.bill = dated;
@@ -833,10 +831,8 @@ WriteOutcome DeletePaidBills(dao::Database& db, const PaidBillsDeletion& request
             if (request.progress)
                 request.progress(deleted, total);
         }
-        stage = WriteStage::Stats;
-        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, deleted > 0, false);
-        stage = WriteStage::Commit;
-        tx.Commit();
+        const int postYear =
+            StampBillingAndCommit(db, tx, stage, request.stampDay, request.postYear, deleted > 0, false);
         WriteOutcome out;
         out.written = true;
         out.deleted = deleted;
@@ -1098,10 +1094,7 @@ WriteOutcome SaveBilling(dao::Database& db, const BillingSave& request)
             row.acctName = account.acctName;
         stage = WriteStage::Billing;
         CrvnBas::tables::WriteBillingRow(db, row, add);
-        stage = WriteStage::Stats;
-        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, false, true);
-        stage = WriteStage::Commit;
-        tx.Commit();
+        const int postYear = StampBillingAndCommit(db, tx, stage, request.stampDay, request.postYear, false, true);
         WriteOutcome out = Written(account);
         out.billing = row;
         out.postYear = postYear;
@@ -1176,10 +1169,7 @@ WriteOutcome ChangeBill(dao::Database& db, const QString& acctNum, int postYear,
             stage = WriteStage::Billing;
             derived = RederiveBilling(db, account.acctNum, done.sumEscrow);
         }
-        stage = WriteStage::Stats;
-        postYear = StampBillingTables(db, stampDay, postYear, true, derived.has_value());
-        stage = WriteStage::Commit;
-        tx.Commit();
+        postYear = StampBillingAndCommit(db, tx, stage, stampDay, postYear, true, derived.has_value());
         WriteOutcome out = Written(account);
         out.bill = done.bill;
         out.billing = derived;
@@ -1310,10 +1300,8 @@ BillingDeleted DeleteBilling(dao::Database& db, const BillingDeletion& request)
         stage = WriteStage::Billing;
         CrvnBas::tables::DeleteBilling(db, billing->acctNum);
         done();
-        stage = WriteStage::Stats;
-        const int postYear = StampBillingTables(db, request.stampDay, request.postYear, !bills.empty(), true);
-        stage = WriteStage::Commit;
-        tx.Commit();
+        const int postYear =
+            StampBillingAndCommit(db, tx, stage, request.stampDay, request.postYear, !bills.empty(), true);
         BillingDeleted out;
         out.written = true;
         out.postYear = postYear;
@@ -1339,11 +1327,8 @@ WriteOutcome NameBilling(dao::Database& db, const BillingName& request)
             billing->acctName = request.name;
             stage = WriteStage::Billing;
             CrvnBas::tables::WriteBillingName(db, billing->acctNum, request.name);
-            stage = WriteStage::Stats;
-            postYear = StampBillingTables(db, request.stampDay, postYear, false, true);
         }
-        stage = WriteStage::Commit;
-        tx.Commit();
+        postYear = StampBillingAndCommit(db, tx, stage, request.stampDay, postYear, false, renamed);
         WriteOutcome out;
         out.written = true;
         if (renamed)
