@@ -6,6 +6,7 @@
 #include "corvane/records/OpenBook.h"
 #include "corvane/records/RecordBuffers.h"
 #include "corvane/records/RecordWriters.h"
+#include "corvane/records/Tables.h"
 #include "corvane/settings/Prefs.h"
 #include "corvane/engine/Accrual.h"
 #include "corvane/engine/BillAmounts.h"
@@ -861,7 +862,30 @@ struct Run::Worked
     // notice and moves Next Due on, so that the row does not stay due with
     // nothing to bill run after run.
     bool overdue = false;
+    // The due date is one a matured loan's final bill billed, before its
+    // maturity moved on: it is not billed twice, and Next Due moves on.
+    bool billedAlready = false;
 };
+
+namespace {
+
+// Whether the due date `due` of billing row `r` was billed by the final bill
+// the run made when `due` was the maturity, and that bill is still
+// outstanding: the maturity was moved on past it since. A bill made again for
+// that date would ask its escrow a second time. A renewal drops the final
+// bill, so the date of a renewed loan's old maturity is billed again.
+bool DueBilledByFinalBill(dao::Database& db, const QVariantList& r, const QDate& due)
+{
+    const QDate maturity = rt::DateValue(r[B::MatyDate]);
+    // Only a row whose scheduled balance is billed and whose maturity lies
+    // past its due date can be one: the look-up is spared every other row.
+    if (!maturity.isValid() || maturity <= due || Amount(r, B::SchdBal) >= 0.005)
+        return false;
+    const QString acct = NormalAcctNum(r[B::AcctNum]);
+    return engine::FinalBillOf(db, acct, due, CrvnBas::tables::ReadBills(db, acct)).has_value();
+}
+
+} // namespace
 
 Run::Worked Run::Work(const QVariantList& r, const QVariantList& cust) const
 {
@@ -905,7 +929,9 @@ Run::Worked Run::Work(const QVariantList& r, const QVariantList& cust) const
     const double unpaid = rt::RoundCents(Amount(cust, C::UnpdInt) + interest);
     w.figures = engine::ComputeBill(r, cust, unpaid, w.due, o_.billOtherDue);
     const engine::BillFigures& f = w.figures;
-    w.nothing = f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01;
+    w.billedAlready = !w.maturityBill && DueBilledByFinalBill(db_, r, w.due);
+    w.nothing = w.billedAlready ||
+                (f.currentInt < 0.01 && f.currentPrin < 0.01 && f.currentOther < 0.01 && f.currentEscrow < 0.01);
     w.nextDue = engine::NextDueAfter(int(Amount(r, B::BillFreq)), int(Amount(r, B::DueDate)), w.due);
     // Cut to the maturity date; a maturity before the due date just billed
     // never moves the next due date back.
@@ -924,7 +950,7 @@ bool Run::Skipped(const QString& acct, const Worked& w) const
                                  QStringLiteral(":\nError #") + QString::number(w.accrualError) +
                                  QStringLiteral(" - ") + engine::AccrualErrorText(int16_t(w.accrualError)) +
                                  QStringLiteral("\n\nSkipping this bill."));
-    return w.accrualError != 0 || (w.nothing && !w.overdue);
+    return w.accrualError != 0 || (w.nothing && !w.overdue && !w.billedAlready);
 }
 
 bool Run::Rework(const Candidate& c, Worked& w, const QString& acct)
@@ -965,7 +991,8 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
             if (version != readAt_ && !Rework(c, w, acct))
                 return Outcome::Next;
             if (w.nothing) {
-                // Overdue with nothing to bill: Next Due moves on, as a bill would move it.
+                // Overdue with nothing to bill, or a due date billed already:
+                // Next Due moves on, as a bill would move it.
                 if (!w.nextDue.isValid() || w.nextDue <= w.due)
                     break;
                 engine::NextDueStep step{CrvnBas::AsRead<BillingRow>::Of(BillingRow::FromRow(w.billing))};
@@ -1053,9 +1080,11 @@ Run::Outcome Run::Bill(const Candidate& c, const QVariantList& cust)
     }
 
     if (w.nothing) {
-        Candidate notice = c;
-        notice.billing = w.billing;
-        Notice(notice, w.cust);
+        if (w.overdue) {
+            Candidate notice = c;
+            notice.billing = w.billing;
+            Notice(notice, w.cust);
+        }
         return Outcome::Next;
     }
     BillLayout layout;

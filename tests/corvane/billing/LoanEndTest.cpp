@@ -99,6 +99,20 @@ protected:
         ClickBillsDue();
         script.Verify();
     }
+    // E1, an escrow account of 10,000.00 at 6 % (360/360) billed monthly
+    // with 500.00 including interest and 430.00 escrow a period, maturing on
+    // 04/01/2027: the run of 03/01 makes its bill of 03/01 (50.00 / 450.00),
+    // the run of 04/01 its maturity bill (50.00 / 9,550.00), both unpaid.
+    void EscrowLoanBilledToItsMaturity()
+    {
+        const QString path = MakeBook({Loan("E1", "2027-02-01", true)});
+        AddBilling(path, "E1", {{"BillFreq", 2}, {"DueDate", 1}, {"NextDue", "2027-03-01"}, {"LastDue", "2027-03-01"},
+                                {"MatyDate", "2027-04-01"}, {"SchdBal", 10000.0}, {"PerPymt", 500.0}, {"InclInt", 1},
+                                {"InsEscro", 430.0}, {"TotEscro", 430.0}, {"BillAmt", 930.0}});
+        OpenBook(path);
+        ASSERT_EQ(RunOn(QDate(2027, 3, 1)).bills, 1);
+        ASSERT_EQ(RunOn(QDate(2027, 4, 1)).bills, 1);
+    }
     // The user's click on the matured loan's Bills Due panel.
     void ClickBillsDue()
     {
@@ -212,13 +226,7 @@ TEST_F(LoanEndTest, BillingInfoAsksWhenNextDueIsOnAnOutstandingBill)
 // bill's 430.00, as every other due is.
 TEST_F(LoanEndTest, AnUnpaidRenewalAsksTheEscrowOfTheBillsLeft)
 {
-    const QString path = MakeBook({Loan("E1", "2027-02-01", true)});
-    AddBilling(path, "E1", {{"BillFreq", 2}, {"DueDate", 1}, {"NextDue", "2027-03-01"}, {"LastDue", "2027-03-01"},
-                            {"MatyDate", "2027-04-01"}, {"SchdBal", 10000.0}, {"PerPymt", 500.0}, {"InclInt", 1},
-                            {"InsEscro", 430.0}, {"TotEscro", 430.0}, {"BillAmt", 930.0}});
-    OpenBook(path);
-    ASSERT_EQ(RunOn(QDate(2027, 3, 1)).bills, 1);
-    ASSERT_EQ(RunOn(QDate(2027, 4, 1)).bills, 1);
+    ASSERT_NO_FATAL_FAILURE(EscrowLoanBilledToItsMaturity());
     ASSERT_DOUBLE_EQ(Amount("SELECT EscroDue FROM BILLING"), 860.0);
     SelectAccount("E1");
     RenewFromThePanel("04/01/2027", "4/1/28", "05/01/2027", "03/01/2027");
@@ -285,6 +293,52 @@ TEST_F(LoanEndTest, AMaturityMovedPastItsBillKeepsTheNoticesAndTheDueDateGoing)
         ClickBillsDue();
         script.Verify();
     }
+}
+
+// E1 (escrow 430.00 a month) has its bill of 03/01/2027 and its maturity
+// bill of 04/01/2027 from the run, both unpaid. The maturity is then moved
+// to 07/01/2027 on Billing Info. The maturity bill was the bill of the due
+// date 04/01: the run of 05/01 makes no second bill of that date (it would
+// ask its escrow again), gives the overdue row its notice and moves Next Due
+// on to 05/01; the run of 05/15 makes the bill of 05/01 (interest 04/01 to
+// 05/01, no principal left to bill, its month's escrow).
+//   | run   | bills dated         | EscroDue | Next Due   |
+//   | 05/01 | 03/01, 04/01        |   860.00 | 05/01/2027 |
+//   | 05/15 | 03/01, 04/01, 05/01 | 1,290.00 | 06/01/2027 |
+TEST_F(LoanEndTest, AMaturityMovedPastItsBillLeavesThatDueDateBilledOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(EscrowLoanBilledToItsMaturity());
+    ASSERT_DOUBLE_EQ(Amount("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2027-04-01'"), 9550.0);
+
+    EditBilling("E1");
+    TypeInto(BillingBox(B::MatyDate), "07/01/2027");
+    Focus(BillingBox(B::PerPymt));
+    {
+        ModalScript script;
+        script.MsgBox("Please note...", Contains("It still asks for Interest 50.00, Principal 9,550.00, Other 0.00, "
+                                                 "Late Fee 0.00 and Escrow 430.00: $10,030.00 in all."),
+                      forms::vbOK);
+        testing_support::Click(W().cmdEditSave[4]);
+        script.Verify();
+    }
+    ASSERT_EQ(Date("SELECT MatyDate FROM BILLING"), QDate(2027, 7, 1));
+
+    const billing::BillRunResult may1 = RunOn(QDate(2027, 5, 1));
+    EXPECT_EQ(may1.bills, 0);
+    EXPECT_EQ(may1.notices, 1);
+    EXPECT_EQ(Count("BILLSOUT", "BillDate = '2027-04-01'"), 1);
+    EXPECT_DOUBLE_EQ(Amount("SELECT EscroDue FROM BILLING"), 860.0);
+    EXPECT_EQ(Date("SELECT NextDue FROM BILLING"), QDate(2027, 5, 1));
+
+    ASSERT_EQ(RunOn(QDate(2027, 5, 15)).bills, 1);
+    const QString may = " FROM BILLSOUT WHERE BillDate = '2027-05-01'";
+    EXPECT_DOUBLE_EQ(Amount("SELECT BillInt" + may), 50.0);
+    EXPECT_DOUBLE_EQ(Amount("SELECT BillPrin" + may), 0.0);
+    EXPECT_DOUBLE_EQ(Amount("SELECT BillEscr" + may), 430.0);
+    EXPECT_EQ(Count("BILLSOUT"), 3);
+    EXPECT_DOUBLE_EQ(Amount("SELECT EscroDue FROM BILLING"), 1290.0);
+    EXPECT_DOUBLE_EQ(Amount("SELECT EscroDue FROM BILLING"), Amount("SELECT Sum(BillEscr) FROM BILLSOUT"));
+    EXPECT_EQ(Date("SELECT NextDue FROM BILLING"), QDate(2027, 6, 1));
 }
 
 } // namespace
