@@ -377,13 +377,12 @@ void AccountTabs::Layout(QWidget* page0, QWidget* page1, QWidget* labels)
     g1->addWidget(Caption(page1, u"Account Number:"_s), 0, 0);
     g1->addWidget(txtCust0(1), 0, 1);
     g1->addWidget(txtCust1(1), 0, 2, 1, 2);
-    g1->addWidget(chkAcctActive, 1, 0, 1, 2);
-    g1->addWidget(chkEscAcct, 1, 2, 1, 2);
-    // The dates and dues are walked down the left column, then the paid
-    // totals down the right, so that each box's help names the box after it.
+    // The check boxes, dates and dues are walked down the left column, then
+    // the paid totals down the right, so that each box's help names the box
+    // after it.
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
-    g1->addLayout(columns, 2, 0, 1, 4);
+    g1->addLayout(columns, 1, 0, 1, 4);
     QGridLayout* left = WalkColumn(page1, columns, u"vseStatusLeft"_s, 1);
     QGridLayout* right = WalkColumn(page1, columns, u"vseStatusRight"_s, 1);
     const auto withButton = [&](QGridLayout* g, int row, QLineEdit* box, QWidget* button) {
@@ -400,24 +399,28 @@ void AccountTabs::Layout(QWidget* page0, QWidget* page1, QWidget* labels)
         g->addWidget(Caption(g->parentWidget(), caption.isEmpty() ? labelOf(b) : caption), row, 0);
         g->addWidget(b, row, 1);
     };
-    withButton(left, 0, txtCust(12), cmdCalndr(2));
-    withButton(left, 1, txtCust(13), cmdCalndr(3));
-    field(left, 2, txtCust(15));
-    withButton(left, 3, txtCust(14), cmdCalndr(4));
-    field(left, 4, txtCust(21));
-    field(left, 5, txtCust(18));
-    field(left, 6, txtCustPrinDue, u"Billed Principal Amount Due:"_s);
-    field(left, 7, txtCustIntDue, u"Billed Intest Amount Due:"_s);
-    field(left, 8, txtCustEscrowDue, u"Billed Escrow Amount Due:"_s);
+    for (int i = 0; QCheckBox* check : {chkAcctActive, chkEscAcct}) {
+        check->setParent(left->parentWidget());
+        left->addWidget(check, i++, 0, 1, 2);
+    }
+    withButton(left, 2, txtCust(12), cmdCalndr(2));
+    withButton(left, 3, txtCust(13), cmdCalndr(3));
+    field(left, 4, txtCust(15));
+    withButton(left, 5, txtCust(14), cmdCalndr(4));
+    field(left, 6, txtCust(21));
+    field(left, 7, txtCust(18));
+    field(left, 8, txtCustPrinDue, u"Billed Principal Amount Due:"_s);
+    field(left, 9, txtCustIntDue, u"Billed Intest Amount Due:"_s);
+    field(left, 10, txtCustEscrowDue, u"Billed Escrow Amount Due:"_s);
     field(right, 0, txtCust(17));
     field(right, 1, txtCust(16));
     field(right, 2, txtCust(22));
     field(right, 3, txtCust(23));
     field(right, 4, txtCust(19));
     withButton(right, 5, txtCust(29), cmdEscroBal);
-    left->setRowStretch(9, 1);
-    right->setRowStretch(9, 1);
-    g1->setRowStretch(3, 1);
+    left->setRowStretch(11, 1);
+    right->setRowStretch(11, 1);
+    g1->setRowStretch(2, 1);
     g1->setColumnStretch(1, 1);
     g1->setColumnStretch(3, 1);
 }

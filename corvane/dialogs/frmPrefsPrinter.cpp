@@ -41,9 +41,12 @@ public:
         setObjectName(u"frmSelectPrinter"_s);
         setWindowTitle(u"Select Printer"_s);
         auto* column = new QVBoxLayout(this);
-        column->addWidget(new QLabel(u"&Printer:"_s, this));
+        auto* caption = new QLabel(u"&Printer:"_s, this);
+        column->addWidget(caption);
         lstPrinters = new QListWidget(this);
         lstPrinters->setObjectName(u"lstPrinters"_s);
+        // Alt+P goes to the list, and the caption shows its underline.
+        caption->setBuddy(lstPrinters);
         for (int i = 0; i < printer.NDevices(); ++i) {
             lstPrinters->addItem(printer.Devices(i));
             if (printer.Devices(i) == printer.Device())

@@ -530,6 +530,14 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event)
         const auto* press = static_cast<QMouseEvent*>(event);
         const EntryPress now{control_, press->timestamp(), press->globalPosition().toPoint()};
         swallowingClick_ = keepSelection_ || g_entryPress.SameClick(now);
+        // A number is one value, not words: a double-click in a number box
+        // that has the focus selects it whole too.
+        if (auto* line = qobject_cast<QLineEdit*>(control_); line != nullptr && !swallowingClick_
+            && event->type() == QEvent::MouseButtonDblClick && !line->isReadOnly()
+            && (EntryKindOf(line) == FieldKind::Number || EntryKindOf(line) == FieldKind::SignedNumber)) {
+            line->selectAll();
+            swallowingClick_ = true;
+        }
         keepSelection_ = false;
         g_entryPress = swallowingClick_ ? now : EntryPress{};
         return swallowingClick_;

@@ -181,7 +181,7 @@ QString PrinterSelection::Devices(int index) const
 
 bool PrinterSelection::PaperSizeSupported(int code) const
 {
-    if (!HasPrinter())
+    if (!HasPrinter() || current_.paperCodes.isEmpty())
         return PageSizeForPaperCode(code).isValid();
     return current_.paperCodes.contains(code);
 }

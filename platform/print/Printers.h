@@ -47,7 +47,10 @@ struct PrinterInfo {
     QString name;
     QString driver;          // make and model; may be empty
     QString port;            // where it is attached; may be empty
-    QList<int> paperCodes;   // the paper codes it offers, 256 for a custom size
+    // The paper codes it offers, 256 for a custom size; empty where the print
+    // system does not say (a raw queue, a queue without a description of its
+    // device): such a printer takes whatever size it is sent.
+    QList<int> paperCodes;
     bool multipleCopies = true; // prints several copies of one job
     bool collate = true;        // collates copies
     bool duplex = false;        // prints on both sides
@@ -159,7 +162,7 @@ public:
     int PaperSize() const { return paper_; }
     void SetPaperSize(int code) { paper_ = code; }
     // Whether the chosen printer offers the paper code (every code Qt knows when
-    // no printer is chosen).
+    // no printer is chosen, or the chosen one names no sizes of its own).
     bool PaperSizeSupported(int code) const;
 
     // The orientation; a printer that does not turn the page stays portrait

@@ -137,8 +137,9 @@ TEST_F(AccountTabsTest, ClickIntoABoxSelectsItsWholeText)
 }
 
 // A double-click into a money box of a new account selects the whole amount,
-// as a single click does: 12000 typed over 12,000.00 is 12,000.00, never the
-// 12 under the pointer replaced.
+// as a single click does, and so does one in the box that has the focus:
+// 12000 typed over 12,000.00 is 12,000.00, never the 12 under the pointer
+// replaced.
 TEST_F(AccountTabsTest, DoubleClickIntoAMoneyBoxSelectsTheWholeAmount)
 {
     Open(MakeBook(SampleAccounts()));
@@ -157,6 +158,14 @@ TEST_F(AccountTabsTest, DoubleClickIntoAMoneyBoxSelectsTheWholeAmount)
         QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, box->mapTo(&W(), box->rect().center()));
         ASSERT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->selectedText(), "12,000.00");
+        QTest::keyClicks(box, "12000");
+        testing_support::Focus(W().AccountTab().txtCust(C::AcctName));
+        EXPECT_EQ(box->text(), "12,000.00");
+        // The box already has the focus, the caret at its start: the same.
+        testing_support::Focus(box);
+        box->setCursorPosition(0);
+        QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, box->mapTo(&W(), box->rect().center()));
+        EXPECT_EQ(box->selectedText(), box->text());
         QTest::keyClicks(box, "12000");
         testing_support::Focus(W().AccountTab().txtCust(C::AcctName));
         EXPECT_EQ(box->text(), "12,000.00");

@@ -215,6 +215,34 @@ TEST_P(FieldOrderTest, FollowsTheFieldsOrder)
 INSTANTIATE_TEST_SUITE_P(AccountTabs, FieldOrderTest, ::testing::ValuesIn(kFieldOrders),
                          [](const ::testing::TestParamInfo<FieldOrder>& info) { return std::string(info.param.name); });
 
+// What the eye sees of the Account Status walk: Tab goes down the left half
+// of the tab, then down the right, never back to the left before the tab's
+// buttons.
+TEST_F(KeyboardTest, AccountStatusWalksTheLeftColumnThenTheRight)
+{
+    OpenBook();
+    SelectAccount("H300");
+    ShowTabAsUser(TabStatus);
+    testing_support::Click(W().cmdEditSave[TabStatus]);
+    ASSERT_EQ(Mode(), RecModeEdit);
+    QWidget* page = W().vseMain[TabStatus];
+    const QList<QWidget*> buttons = {W().cmdNewCan[TabStatus], W().cmdEditSave[TabStatus],
+                                     W().cmdAcctNotes[TabStatus]};
+    QStringList walk;
+    bool right = false;
+    for (QWidget* now = Focused(); now != nullptr && page->isAncestorOf(now) && !buttons.contains(now);
+         now = Focused()) {
+        const bool onRight = now->mapTo(page, QPoint(0, 0)).x() >= page->width() / 2;
+        walk << now->objectName() + (onRight ? "(right)" : "");
+        EXPECT_FALSE(right && !onRight) << "back to the left column after " << walk.join(", ").toStdString();
+        right = right || onRight;
+        if (walk.size() > 40)
+            break;
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(right) << walk.join(", ").toStdString();
+}
+
 // Enter walks an edited account to Save and, on Save, saves: the name
 // retyped on Account Info, nothing on Account Status.
 class EnterOnSaveTest : public KeyboardTest, public ::testing::WithParamInterface<int>

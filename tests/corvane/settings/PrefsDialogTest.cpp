@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -920,6 +921,67 @@ TEST_F(PrefsDialogTest, PrinterWithFourPaperSizes)
     EXPECT_EQ(Key("DEFS", "dmrg1"), "0.75");
     EXPECT_EQ(Prefs.DefPrinter, "Front Desk,,");
     EXPECT_EQ(Prefs.DefTopMargin, 0.75);
+}
+
+// A raw queue, or one without a description of its device, names no paper
+// sizes: it prints on what it is sent, so every size is offered.
+TEST_F(PrefsDialogTest, AQueueThatNamesNoPaperSizesOffersEverySize)
+{
+    printers.SetPrinters({{"Office Laser", "LaserWriter", "ipp://office", {1, 5, 9, 256}}, {"Raw Queue", "", "usb", {}}},
+                         "Office Laser");
+    Open(Fixture(dataDir));
+    frmPrefs& d = *dialog;
+    ShowTab(1);
+    {
+        ModalScript script;
+        script.Dialog("Select Printer", [](QDialog& dlg) {
+            auto* list = dlg.findChild<QListWidget*>("lstPrinters");
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        Click(d.cmdPrtrDefs(0));
+    }
+    EXPECT_EQ(d.lblPrtrName->text(), "Raw Queue on usb");
+    ASSERT_TRUE(d.cboPgSize->isEnabled());
+    for (const char* size : {"Letter 8 1/2 x 11 in", "Legal 8 1/2 x 14 in", "A4 210 x 297 mm", "A5 148 x 210 mm"})
+        EXPECT_GE(d.cboPgSize->findText(size), 0) << size;
+    EXPECT_EQ(d.cboPgSize->currentText(), "Legal 8 1/2 x 14 in") << "the size chosen before stays";
+    QComboBox* list = d.cboPgSize;
+    Focus(list);
+    while (list->currentText() != "A4 210 x 297 mm" && list->currentIndex() + 1 < list->count())
+        Press(Qt::Key_Down);
+    ASSERT_EQ(list->currentText(), "A4 210 x 297 mm");
+    EXPECT_EQ(printer.PaperSize(), 9);
+    Save();
+    EXPECT_EQ(Key("DEFS", "dprtr"), "Raw Queue,,");
+    EXPECT_EQ(Key("DEFS", "dpgsz"), "9");
+
+    // Opened again on that queue: the size saved is the one shown.
+    OpenDialog();
+    EXPECT_EQ(dialog->lblPrtrName->text(), "Raw Queue on usb");
+    EXPECT_EQ(dialog->cboPgSize->currentText(), "A4 210 x 297 mm");
+}
+
+// The printer choice's caption "&Printer:" is the list's access key.
+TEST_F(PrefsDialogTest, SelectPrinterListIsReachedByItsAccessKey)
+{
+    Open(Fixture(dataDir));
+    ShowTab(1);
+    bool reached = false;
+    {
+        ModalScript script;
+        script.Dialog("Select Printer", [&reached](QDialog& dlg) {
+            auto* list = dlg.findChild<QListWidget*>("lstPrinters");
+            for (int i = 0; i < 4 && qobject_cast<QPushButton*>(QApplication::focusWidget()) == nullptr; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_NE(qobject_cast<QPushButton*>(QApplication::focusWidget()), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+            reached = QApplication::focusWidget() == list;
+            dlg.reject();
+        });
+        Click(dialog->cmdPrtrDefs(0));
+    }
+    EXPECT_TRUE(reached);
 }
 
 TEST_F(PrefsDialogTest, FontChoiceKeepsThePointSize)

@@ -239,6 +239,36 @@ TEST_F(FieldEditingTest, DoubleClickIntoAFieldSelectsItsWholeText)
     }
 }
 
+// A double-click in a number box that has the focus selects the whole
+// number too: a number is one value, not words; a text box keeps the word.
+TEST_F(FieldEditingTest, DoubleClickInANumberBoxSelectsTheWholeNumber)
+{
+    struct Case {
+        int field;
+        const char* text;
+        const char* selected;
+    } cases[] = {
+        {SmallForm::kAmount, "12,000.00", "12,000.00"},
+        {SmallForm::kRate, "+1.2500", "+1.2500"},
+        {SmallForm::kName, "ANN BELL", "ANN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QLineEdit* box = field(c.field);
+        Focus(box);
+        box->setText(QString::fromLatin1(c.text));
+        box->setCursorPosition(0);
+        const QPoint at(4, box->height() / 2);
+        QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, box->mapTo(&form, at));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), QString::fromLatin1(c.selected));
+        if (c.field == SmallForm::kAmount) {
+            QTest::keyClicks(box, "5000");
+            EXPECT_EQ(box->text(), "5000");
+        }
+    }
+}
+
 // A box's length limit holds for typing only: a longer text set by code is
 // shown whole, and keys that would pass the limit are refused.
 TEST_F(FieldEditingTest, TypedLengthLimitsTypingNotLoading)
