@@ -1117,6 +1117,13 @@ bool Database::TransactionUndone() const
 
 quint64 Database::DataVersion() const { return conn().dataVersion(); }
 
+quint64 Database::ReadFromNow()
+{
+    if (conn().txDepth == 0)
+        EndReads();
+    return DataVersion();
+}
+
 namespace {
 
 // The share of a check done is told by the engine's steps. Its steps are
