@@ -549,7 +549,7 @@ BillRunResult Run::Go()
     const QString order = o_.sortField.compare(QStringLiteral("AcctNum"), Qt::CaseInsensitive) == 0
                               ? QStringLiteral("AcctNum")
                               : QStringLiteral("AcctName, AcctNum");
-    readAt_ = db_.DataVersion();
+    readAt_ = db_.ReadFromNow();
     postYear_ = o_.currPostYr;
     // The billing rows in the list's order, keeping whole rows only for those
     // that make something; then the accounts those rows need.

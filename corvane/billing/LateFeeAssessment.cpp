@@ -281,7 +281,7 @@ LateFeeResult AssessLateFees(dao::Database& db, session::AccountSession& session
         // The book's rows are read before the first write, so that no read
         // waits on what the pass writes; the charges take them as read while
         // no other connection has written since.
-        readAt = db.DataVersion();
+        readAt = db.ReadFromNow();
         {
             dao::Recordset count = db.OpenRecordset(QStringLiteral("Select Count(*) FROM BILLSOUT"));
             result.bills = count.EOF_() ? 0 : count.Value(0).toLongLong();

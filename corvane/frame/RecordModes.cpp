@@ -201,8 +201,12 @@ void RecordModes::EnableTabsForView()
         const QSignalBlocker block(w_.vsIndexTab1);
         for (int tab : {0, 1, 2, 4})
             w_.vsIndexTab1->setTabEnabled(tab, true);
-        w_.vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(w_.dcTran) > 0);
-        w_.vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(w_.dcBillOut) > 0);
+        // The rows of an account deleted elsewhere say nothing of the one the
+        // follow shows next: its load sets these two.
+        if (!ListedAccountGone()) {
+            w_.vsIndexTab1->setTabEnabled(TabTranDetail, RowsOf(w_.dcTran) > 0);
+            w_.vsIndexTab1->setTabEnabled(TabBillsOut, RowsOf(w_.dcBillOut) > 0);
+        }
     }
     ShowAccountControls();
 }
@@ -463,6 +467,9 @@ int RecordModes::cmdNewCan_Click(int index)
         Book().EditChanged = false;
     }
     w_.SkipLostFocus = true;
+    // An account another program deleted while it was edited has nothing to
+    // go back to: the follow at the end shows the list as it stands, on this tab.
+    const bool accountGone = !adding && ListedAccountGone();
     // View mode first: the controls view mode enables follow from it.
     Book().RecMode = RecModeView;
     EnableTabsForView();
@@ -497,7 +504,7 @@ int RecordModes::cmdNewCan_Click(int index)
         break;
     }
     case TabTranDetail: {
-        if (!adding)
+        if (!adding && !accountGone)
             w_.TranTabs().CancelEdit();
         SetDataControlsLocked(false, true, false);
         ShowModeOnTab(TabTranDetail, RecModeView);
@@ -550,10 +557,11 @@ int RecordModes::cmdNewCan_Click(int index)
         SetDataControlsLocked(false, true, true);
         ShowModeOnTab(TabBillsOut, RecModeView);
         EnableCalendars(w_, 9, 9, false);
-        w_.BillInfo().Check4Bills(2, w_.Session().CurAcctNum, adding);
+        if (!accountGone)
+            w_.BillInfo().Check4Bills(2, w_.Session().CurAcctNum, adding);
         // An edit cancelled (a refused save among them: its message says so)
         // shows the bills as they stand, not the figures the tab read.
-        if (!adding)
+        if (!adding && !accountGone)
             w_.BillsOut().ShowShownBillAsItStands();
         if (!adding || w_.vsIndexTab1->isTabEnabled(TabBillsOut))
             FocusNamed(&w_, u"dbgBOut"_s);
@@ -570,6 +578,12 @@ int RecordModes::cmdNewCan_Click(int index)
     ClosingSteps(index, true);
     w_.SkipLostFocus = false;
     return index;
+}
+
+bool RecordModes::ListedAccountGone() const
+{
+    const dao::Recordset& rs = w_.dcCust->GetRecordset();
+    return rs.IsOpen() && rs.AbsolutePosition() < 0 && !rs.BOF() && !rs.EOF_();
 }
 
 bool RecordModes::EntriesChanged(int tab) const

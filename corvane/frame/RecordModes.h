@@ -41,6 +41,9 @@ public:
     // The entries of the current mode differ from the record on tab `index`:
     // a field left changed, or the focused field changed and not yet left.
     bool EntriesChanged(int index) const;
+    // The account list's row was deleted by another program since it was
+    // shown (the list followed the file and left it deleted).
+    bool ListedAccountGone() const;
     // Enter in edit or add mode: the focus goes from `from` to the next field
     // of its tab, passing over buttons and other controls, and after the last
     // field to the tab's Save button. False (nothing done) in view mode or

@@ -164,7 +164,7 @@ void Corvane::FollowOtherWriters()
     }
     // Between its ends without a position: the account shown is gone. The
     // list steps onto the account now at its place, or the last one.
-    if (rs.AbsolutePosition() < 0 && !rs.BOF() && !rs.EOF_()) {
+    if (Modes().ListedAccountGone()) {
         Populating = true;
         const auto populated = qScopeGuard([this] { Populating = false; });
         rs.MoveNext();

@@ -276,6 +276,9 @@ std::optional<BillingRefusal> BillingController::CheckBill(const BillEntry& entr
     for (const Entered<Cents>* e : {&entry.ltFeeAmt, &entry.billEscr})
         if (auto refused = amount(*e))
             return refused;
+    // An account deleted elsewhere is said before anything is asked about its bills.
+    if (!session_.account || AccountGone(db_, session_.account->acctNum))
+        return BillingRefusal{QString(), u"Data was not saved..."_s, AccountDeletedText(session_.CurAcctNum)};
     return std::nullopt;
 }
 
@@ -284,8 +287,6 @@ BillingController::SaveBill(const BillEntry& entry, bool rederive, const QDate& 
 {
     if (const std::optional<BillingRefusal> refused = CheckBill(entry))
         return *refused;
-    if (!session_.account)
-        return BillingRefusal{QString(), u"Data was not saved..."_s, AccountDeletedText(session_.CurAcctNum)};
     engine::BillSave request{entry.asRead};
     Bill& b = request.bill;
     b.id = entry.asRead.isNew() ? 0 : entry.asRead.row().id;

@@ -164,7 +164,8 @@ public:
 
     // Why the bills tab's `entry` cannot be saved: the first of its boxes, in
     // the order the tab shows them, that holds no value (a bill without a due
-    // date among them) or an amount below 0; none when it can.
+    // date among them) or an amount below 0, else the account deleted by
+    // another program since it was shown; none when it can.
     std::optional<BillingRefusal> CheckBill(const BillEntry& entry) const;
     // Saves `entry` as a bill of the current account through the write
     // service (SaveBill), re-deriving the billing row's dues from the bills

@@ -60,21 +60,26 @@ QString AccountDeletedText(const QString& acctNum, const QString& outcome, const
            outcome + u"."_s + (onward.isEmpty() ? QString() : u"\n\n"_s + onward);
 }
 
+bool AccountGone(dao::Database& db, const QString& acctNum)
+{
+    try {
+        // The file as it stands, not as a read left part way saw it.
+        if (db.TransactionDepth() == 0)
+            db.EndReads();
+        return !CrvnBas::tables::ReadAccount(db, acctNum.trimmed());
+    } catch (const dao::Error&) {
+        return false;
+    }
+}
+
 bool SayIfAccountGone(dao::Database& db, engine::WriteOutcome& out, const QString& acctNum, const QString& outcome)
 {
     if (out.written)
         return false;
     if (out.stage != engine::WriteStage::Changed && out.error != int(dao::errNoCurrentRecord))
         return false;
-    try {
-        // The file as it stands, not as a read left part way saw it.
-        if (db.TransactionDepth() == 0)
-            db.EndReads();
-        if (CrvnBas::tables::ReadAccount(db, acctNum.trimmed()))
-            return false;
-    } catch (const dao::Error&) {
-        return false; // unread: the write's own answer stands
-    }
+    if (!AccountGone(db, acctNum))
+        return false;
     out.stage = engine::WriteStage::Changed;
     out.error = 0;
     out.rowGone = true;

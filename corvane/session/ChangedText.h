@@ -42,6 +42,10 @@ QString AccountDeletedText(const QString& acctNum, const QString& outcome = QStr
                            const QString& onward = QStringLiteral("Cancel to see the list of accounts as it stands "
                                                                   "now."));
 
+// Whether the file, as it stands now, no longer holds account `acctNum`
+// (false when it cannot be read: the write's own answer then stands).
+bool AccountGone(dao::Database& db, const QString& acctNum);
+
 // A write on account `acctNum` that did not stand (refused, or failing for
 // want of a current record) while the file no longer holds the account is
 // the refusal that names its deletion: `out` becomes that refusal (stage

@@ -189,7 +189,7 @@ struct Connection
     // sets and releases one.
     std::vector<Stmt> savepointStmts, releaseStmts;
     void runSavepointStmt(std::vector<Stmt>& kept, const char* verb, int n);
-    quint64 writeGen = 0; // changes whenever something was written
+    quint64 writeGen = 0; // changes whenever a row read may have changed: a write here, another's commit
     int tempCounter = 0;
     std::vector<std::weak_ptr<RecordsetImpl>> recordsets;
     // A table's columns and their stored defaults (the schema's default
@@ -244,6 +244,11 @@ struct Connection
     void wrote() { ++writeGen; }
     // Moves whenever another connection commits to the file.
     quint64 dataVersion();
+    // Looks whether another connection committed since the last look; when
+    // it did, the rows read before may no longer be the file's: writeGen moves,
+    // as at a write of this program. Recordsets keep rows for one writeGen.
+    void lookForOtherWriters();
+    quint64 lookedVersion = 0; // the data version at the last look
     // Between the user's actions: when another connection committed since,
     // every recordset not being edited reads its rows anew (rows added and
     // removed there included), its current row kept where it still exists.

@@ -488,16 +488,23 @@ quint64 Connection::dataVersion()
     return s.step() ? quint64(s.int64(0)) : 0;
 }
 
+void Connection::lookForOtherWriters()
+{
+    const quint64 version = dataVersion();
+    if (std::exchange(lookedVersion, version) != version)
+        wrote();
+}
+
 void Connection::followOtherWriters()
 {
     if (!db || txDepth > 0)
         return;
+    lookForOtherWriters();
     // The first look only learns where the file stands.
-    const quint64 version = dataVersion();
+    const quint64 version = lookedVersion;
     const quint64 followed = std::exchange(followedVersion, version);
     if (followed == 0 || followed == version)
         return;
-    wrote();
     tablesMayHaveChanged();
     // A listener may open or close recordsets while it hears of the change.
     const auto open = recordsets;
@@ -1109,6 +1116,13 @@ bool Database::TransactionUndone() const
 }
 
 quint64 Database::DataVersion() const { return conn().dataVersion(); }
+
+quint64 Database::ReadFromNow()
+{
+    if (conn().txDepth == 0)
+        EndReads();
+    return DataVersion();
+}
 
 namespace {
 

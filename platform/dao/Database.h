@@ -85,6 +85,10 @@ public:
     // one is open, every read of the connection sees the file as it stood
     // when that read began. Writes nothing.
     void EndReads();
+    // Where a run over the book starts reading: the reads left part way end
+    // (EndReads, outside a transaction), so that the run reads the file as it
+    // stands now, and the DataVersion() its reads then see is given back.
+    quint64 ReadFromNow();
     // Takes in what other programs committed since this connection last
     // looked, as it does whenever the program waits for the user: the reads
     // of its recordsets end and, when another program committed since, every

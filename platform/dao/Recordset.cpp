@@ -497,14 +497,12 @@ void RecordsetImpl::runKeys()
     keys.clear();
     dropWindow();
     countedRows = 0;
-    cache.clear();
     posIndex.clear();
     posIndexed = 0;
     keyRead = Stmt(c.pool, QString("SELECT rowid FROM %1 %2").arg(fromClause, rest));
     keyRead.bindAll(params);
     keysComplete = false;
     knownCount = -1;
-    cacheGen = c.writeGen;
 }
 
 void RecordsetImpl::loadKeys(long upto) const
@@ -581,25 +579,15 @@ qint64 RecordsetImpl::key(long index) const
     return keys[index];
 }
 
-void RecordsetImpl::invalidateIfWritten()
+void RecordsetImpl::dropStaleRows(long index)
 {
-    if (cacheGen != connection().writeGen) {
-        cache.clear();
-        cacheGen = conn->writeGen;
+    Connection& c = connection();
+    if (tempTable.isEmpty() && seqPos != index && checkedAt != index && hasRow(index) && cache.contains(key(index))) {
+        checkedAt = index;
+        c.lookForOtherWriters();
     }
-}
-
-bool RecordsetImpl::followOutsideWrites(long index)
-{
-    // A snapshot keeps its rows; the rest is checked once each time a row is
-    // reached, not at every value read from it.
-    if (!tempTable.isEmpty() || std::exchange(checkedAt, index) == index)
-        return false;
-    const quint64 version = connection().dataVersion();
-    if (std::exchange(cacheDataVersion, version) == version)
-        return false;
-    cache.clear();
-    return true;
+    if (std::exchange(cacheGen, c.writeGen) != c.writeGen)
+        cache.clear();
 }
 
 bool RecordsetImpl::stepTo(long index)
@@ -639,7 +627,7 @@ bool RecordsetImpl::fetchSequential(long index, std::vector<QVariant>& out)
 
 QVariant RecordsetImpl::cell(long index, int column)
 {
-    invalidateIfWritten();
+    dropStaleRows(index);
     // Rows read in order come straight from the statement stepping through
     // the query, converting only the columns asked for.
     if (seqPos == index || (!cache.contains(key(index)) && stepTo(index))) {
@@ -672,12 +660,10 @@ bool RecordsetImpl::fetchByKey(qint64 key, std::vector<QVariant>& out)
 
 const std::vector<QVariant>& RecordsetImpl::row(long index)
 {
-    invalidateIfWritten();
+    dropStaleRows(index);
     const qint64 k = key(index);
-    if (auto it = cache.find(k); it != cache.end()) {
-        if (!followOutsideWrites(index))
-            return it.value();
-    }
+    if (auto it = cache.find(k); it != cache.end())
+        return it.value();
     std::vector<QVariant> values;
     if (!fetchSequential(index, values) && !fetchByKey(k, values))
         throw Error::Of(errRecordDeleted);
@@ -910,7 +896,7 @@ QVariantList RecordsetImpl::currentValues(int count)
     } else {
         // As cell() reads each value, once for the whole row.
         requireCurrent();
-        invalidateIfWritten();
+        dropStaleRows(pos);
         if (seqPos == pos || (!cache.contains(key(pos)) && stepTo(pos))) {
             const EngineLock lock(connection().db);
             for (int i = 0; i < n; ++i)

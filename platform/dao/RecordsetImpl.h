@@ -40,7 +40,6 @@ struct RecordsetImpl
     bool stepTo(long index);                          // the in-order read onto row `index`
     bool fetchSequential(long index, std::vector<QVariant>& out);
     bool fetchByKey(qint64 key, std::vector<QVariant>& out);
-    void invalidateIfWritten();
     long positionOf(qint64 key);
     bool hasCurrent() const { return !currentDeleted && pos >= 0 && hasRow(pos); }
     // The number of rows: the engine's count until every key has been read.
@@ -149,15 +148,17 @@ struct RecordsetImpl
     // Adds the keys read since to posIndex.
     void indexKeysRead();
 
-    // The rows read lately, by key. Own writes drop them (writeGen); another
-    // program's commit drops them when a row is next reached (data_version).
+    // The rows read lately, by key, kept for one writeGen of the connection
+    // (which moves at each write here and each commit of another program
+    // found): dropStaleRows is the one place they are dropped.
     QHash<qint64, std::vector<QVariant>> cache;
     quint64 cacheGen = 0;
-    quint64 cacheDataVersion = 0;
-    long checkedAt = -1; // the row last checked for another program's commit
-    // True when another program committed since the cached rows were read:
-    // they are dropped.
-    bool followOutsideWrites(long index);
+    long checkedAt = -1; // the row last looked at for another program's commit
+    // Before row `index` is read: when it is kept, another program's commit
+    // is looked for once each time the row is reached (not at every value
+    // read from it; a snapshot keeps its rows); the kept rows are dropped
+    // when the file changed since they were read.
+    void dropStaleRows(long index);
     Stmt seq;        // the query, stepped while rows are read in order
     long seqPos = -1;
     // The values of the row at seqPos converted so far, by column: a grid

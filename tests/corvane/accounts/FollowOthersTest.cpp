@@ -344,4 +344,72 @@ TEST_F(FollowOthersTest, AFollowKeepsTheTabsListsOnTheirRows)
     }
 }
 
+// The user edits account L000010 on a tab; another program deletes the
+// account with every row it has; Save is refused naming the deletion, and
+// Cancel then shows the list as it stands: the account now at its place on
+// every tab, its own figures, in view mode, nothing else asked.
+TEST_F(FollowOthersTest, CancelAfterARefusalForAnAccountDeletedElsewhereShowsTheListAsItStands)
+{
+    struct Case {
+        const char* name;
+        int tab;
+        std::function<void()> type; // the user's change in edit mode
+        const char* title;           // of the refusal
+    };
+    namespace B = CrvnBas::col;
+    const Case cases[] = {
+        {"Account Info", accounts::TabInfo,
+         [this] { testing_support::TypeInto(W().AccountTab().txtCust(C::Officer), "MINE"); }, "Data was not saved..."},
+        {"Transaction Detail", accounts::TabTranDetail,
+         [this] { testing_support::TypeInto(W().TranTabs().txtTran(B::LNTRAN::TranDescr), "MINE"); }, "Data was not saved..."},
+        {"Billing Info", accounts::TabBillInfo,
+         [this] { testing_support::TypeInto(W().BillInfo().txtBInfo(B::BILLING::BillName), "MINE"); }, "Data was not saved..."},
+        {"Bills Outstanding", accounts::TabBillsOut,
+         [this] { testing_support::TypeInto(W().BillsOut().txtBOut(B::BILLSOUT::BillOther), "5"); }, "Data was not saved..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = OpenLedger();
+        ClickRow(9);
+        ClickTab(c.tab);
+        testing_support::Click(W().cmdEditSave[c.tab]);
+        ASSERT_EQ(Mode(), RecModeEdit);
+        c.type();
+        testing_support::Press(Qt::Key_Tab);
+        testing_support::WaitForTheUser();
+
+        QString sql;
+        for (const char* table : {"LNTRAN", "BILLSOUT", "BILLING", "CONTACT", "LNCUST"})
+            sql += QStringLiteral("DELETE FROM %1 WHERE AcctNum = 'L000010';").arg(QLatin1String(table));
+        RawSql(path, sql);
+        testing_support::WaitForTheUser();
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), c.tab) << "the follow keeps the tab";
+        {
+            ModalScript script;
+            script.MsgBox(c.title, testing_support::Contains("L000010 was deleted by another user or program"),
+                          forms::vbOK);
+            testing_support::Click(W().cmdEditSave[c.tab]);
+            script.Verify();
+            if (!script.asked().empty())
+                EXPECT_EQ(script.asked().back().style & 0x70, forms::vbExclamation);
+        }
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), c.tab) << "the refusal keeps the tab";
+        ModalScript script; // nothing more is asked than the discarding of the entries
+        script.MsgBox("Please confirm action...", "Do you really want to discard any changes made?", forms::vbYes);
+        EXPECT_EQ(Mode(), RecModeEdit) << "the entries stay until the user cancels";
+        testing_support::Click(W().cmdNewCan[c.tab]);
+        EXPECT_EQ(Mode(), RecModeView);
+        EXPECT_EQ(Listed(), AcctOf(11));
+        EXPECT_EQ(W().vsIndexTab1->currentIndex(), c.tab);
+        testing_support::WaitForTheUser();
+        EXPECT_EQ(Mode(), RecModeView);
+        ExpectTabsShow(11);
+        ClickTab(accounts::TabTranDetail);
+        EXPECT_EQ(W().TranTabs().txtTran(B::LNTRAN::TranDescr)->text(), "link 11");
+        EXPECT_EQ(Mode(), RecModeView);
+        script.Verify();
+        Stop();
+    }
+}
+
 } // namespace

@@ -966,7 +966,7 @@ TEST_F(LifecycleTest, EachTabsSaveOfAnAccountDeletedMeanwhileIsRefusedNamingIt)
              other->selectAll();
              testing_support::TypeInto(other, "5");
          },
-         [](ModalScript& s) { s.MsgBox("Update Info Record?", Contains("Would you like me"), forms::vbNo); }},
+         nullptr}, // nothing is asked about the bills of an account gone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -465,6 +465,51 @@ TEST_F(DaoRecordset, NoRowReadBeforeAnotherProgramsCommitIsShownFromBeforeIt)
     EXPECT_EQ(shown, QStringList({"B200=350", "A100=1100.5", "C300=100"}));
 }
 
+// Rows a recordset keeps (read by key: a grid's rows, a row gone back to)
+// are the file's rows only until the file changes: a write of this program,
+// or another program's commit found when a kept row is reached again, or
+// between the user's actions, when the row is read again where it stands.
+struct KeptRowsCase
+{
+    const char* name;
+    bool anotherProgram; // else this program writes, through another recordset
+    bool waitForTheUser; // the event loop turns between the write and the read
+    bool stayOnTheRow;   // the row read again is the current one, not moved onto
+};
+
+class DaoKeptRows : public DaoRecordset, public testing::WithParamInterface<KeptRowsCase>
+{
+};
+
+TEST_P(DaoKeptRows, AreDroppedWhenTheFileChanged)
+{
+    const KeptRowsCase& c = GetParam();
+    Recordset rs = ByName(); // ADAMS, O'BRIEN, SMITH: rows 2 and 1 are read by key and kept
+    for (long i : {2L, 1L, c.stayOnTheRow ? 2L : 1L}) {
+        rs.SetAbsolutePosition(i);
+        rs.Value("CurrBal");
+    }
+    Database other = c.anotherProgram ? Database::Open(Path()) : db;
+    other.Execute("UPDATE LNCUST SET CurrBal = CurrBal + 100");
+    if (c.waitForTheUser)
+        testing_support::WaitForTheUser();
+    else
+        db.EndReads(); // as a run does at its start: it reads the file as it stands
+    if (!c.stayOnTheRow)
+        rs.SetAbsolutePosition(2);
+    EXPECT_EQ(rs.Value("CurrBal").toDouble(), 1100.5);
+    EXPECT_EQ(rs.PeekValue(1, rs.FieldIndex("CurrBal")).toDouble(), 350.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DaoRecordset, DaoKeptRows,
+    testing::Values(KeptRowsCase{"AnotherProgramThenARowReachedInTheSameAction", true, false, false},
+                    KeptRowsCase{"AnotherProgramThenTheSameRowAfterTheUsersWait", true, true, true},
+                    KeptRowsCase{"AnotherProgramThenARowReachedAfterTheUsersWait", true, true, false},
+                    KeptRowsCase{"ThisProgramThenTheSameRow", false, false, true},
+                    KeptRowsCase{"ThisProgramThenARowReached", false, false, false}),
+    [](const testing::TestParamInfo<KeptRowsCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DaoRecordset, StoredQueriesAreUpdatableOtherQueriesAreSnapshots)
 {
     Recordset byName = db.OpenRecordset("NameSort");

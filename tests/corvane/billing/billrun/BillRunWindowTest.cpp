@@ -166,6 +166,51 @@ TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
     EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLPRTD").toInt(), 1);
 }
 
+// Another program adds an account due 06/15 with its billing row straight
+// to the file just before the run: while the window waits for the user, or
+// while the Print Bills window is up (its date typed). The run reads the
+// billing rows as they stand when it runs: that account gets its bill.
+TEST_F(BillRunWindowTest, ARunBillsTheBillingRowsAnotherProgramWroteJustBefore)
+{
+    for (const bool whileAsked : {false, true}) {
+        SCOPED_TRACE(whileAsked ? "written while the Print Bills window is up" : "written before the menu");
+        rt::ClockOverride clock(kToday);
+        const QString book = MakeBook();
+        OpenBook(book);
+        W().vsIndexTab1->setCurrentIndex(accounts::TabBillInfo); // the billing tab's rows read
+        testing_support::WaitForTheUser();
+        const auto otherWrites = [book] {
+            RawSql(book, "INSERT INTO LNCUST (AcctNum, AcctName, CurrBal, CurrRate, IntBasis, NoteDate, LastUpdt, "
+                         "LastTranDt, UnpdInt, ActiveAC, EscrowAC, Floating) VALUES ('N1', 'Name N1', 10000, 9, 1, "
+                         "'2007-01-15', '2007-04-28', '2007-04-28', 0, 1, 0, 0);"
+                         "INSERT INTO BILLING (AcctNum, AcctName, BillName, Addr1, Addr2, CityStZip, BillFreq, DueDate, "
+                         "NextDue, SchdBal, PerPymt, InclInt, IntOnly, IntDue, PrinDue, OtherDue, LtFeeDue, EscroDue, "
+                         "ChgLtFees) VALUES ('N1', 'Name N1', 'Mail N1', '1 Elm St', '', 'Town, ST 00001', 2, 15, "
+                         "'2007-06-15', 10000, 500, 1, 0, 0, 0, 0, 0, 0, 0)");
+        };
+        if (!whileAsked) {
+            otherWrites();
+            testing_support::WaitForTheUser();
+        }
+        const QString file = QFileInfo(book).dir().filePath("~pbBook.tmp");
+        ModalScript script;
+        script
+            .Dialog("PrntBills",
+                    [&](QDialog& d) {
+                        if (whileAsked)
+                            otherWrites();
+                        PrintBills("6/30/07")(d);
+                    })
+            .Dialog("PrntPrevu", ClosePreview(file, nullptr))
+            .MsgBox("Bills Completed", Exact("2 bills and 1 past due notice " + kNotPrinted), forms::vbOK);
+        W().mnuReptBillsNew->trigger();
+        script.Verify();
+        EXPECT_EQ(rt::DateValue(Cell(book, "SELECT NextDue FROM BILLING WHERE AcctNum = 'N1'")), QDate(2007, 7, 15));
+        EXPECT_EQ(Cell(book, "SELECT COUNT(*) FROM BILLSOUT WHERE AcctNum = 'N1'").toInt(), 1);
+        Stop();
+    }
+}
+
 // After a bill run, neither another program's commit nor a late-fee run that
 // charges a fee moves the list off the account it was on (W1, not the list's
 // first account P1): P1's bill of 05/15, its fee cleared, is charged 5 % of
