@@ -211,6 +211,28 @@ TEST_F(BillRunWindowTest, ARunBillsTheBillingRowsAnotherProgramWroteJustBefore)
     }
 }
 
+// The menu's past-due notices read the billing rows as the file holds them
+// when the menu is chosen: W1 made past due by another program just before
+// (no wait for the user between) gets its notice beside P1's.
+TEST_F(BillRunWindowTest, PastDueNoticesReadTheBillingRowsAnotherProgramWroteJustBefore)
+{
+    rt::ClockOverride clock(kToday);
+    const QString book = MakeBook();
+    OpenBook(book);
+    W().vsIndexTab1->setCurrentIndex(accounts::TabBillInfo); // the billing tab's rows read
+    testing_support::WaitForTheUser();
+    RawSql(book, "UPDATE BILLING SET NextDue = '2007-07-15', LastDue = '2007-05-15', IntDue = 40, PrinDue = 60 "
+                 "WHERE AcctNum = 'W1'");
+    const QString file = QFileInfo(book).dir().filePath("~pstdue.tmp");
+    QStringList lines;
+    ModalScript script;
+    script.Dialog("PrntPrevu", ClosePreview(file, &lines))
+        .MsgBox("Please note...", Contains("2 Past Due notices generated"), forms::vbNo);
+    W().mnuReptBillsPD->trigger();
+    script.Verify();
+    EXPECT_TRUE(lines.contains("Mail W1|12 Oak Lane||Town, ST 00001"));
+}
+
 // After a bill run, neither another program's commit nor a late-fee run that
 // charges a fee moves the list off the account it was on (W1, not the list's
 // first account P1): P1's bill of 05/15, its fee cleared, is charged 5 % of
