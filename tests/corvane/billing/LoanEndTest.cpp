@@ -16,6 +16,8 @@
 #include "controls/button/styledButton.h"
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 using namespace billing_test;
 using testing_support::Focus;
@@ -112,6 +114,23 @@ protected:
         OpenBook(path);
         ASSERT_EQ(RunOn(QDate(2027, 3, 1)).bills, 1);
         ASSERT_EQ(RunOn(QDate(2027, 4, 1)).bills, 1);
+    }
+    // E1's maturity moved to 07/01/2027 on Billing Info, past its maturity
+    // bill of 04/01/2027, which the save says is still outstanding.
+    void MoveE1sMaturityPastItsBill()
+    {
+        EditBilling("E1");
+        TypeInto(BillingBox(B::MatyDate), "07/01/2027");
+        Focus(BillingBox(B::PerPymt));
+        {
+            ModalScript script;
+            script.MsgBox("Please note...", Contains("It still asks for Interest 50.00, Principal 9,550.00, Other "
+                                                     "0.00, Late Fee 0.00 and Escrow 430.00: $10,030.00 in all."),
+                          forms::vbOK);
+            testing_support::Click(W().cmdEditSave[4]);
+            script.Verify();
+        }
+        ASSERT_EQ(Date("SELECT MatyDate FROM BILLING"), QDate(2027, 7, 1));
     }
     // The user's click on the matured loan's Bills Due panel.
     void ClickBillsDue()
@@ -309,19 +328,7 @@ TEST_F(LoanEndTest, AMaturityMovedPastItsBillLeavesThatDueDateBilledOnce)
 {
     ASSERT_NO_FATAL_FAILURE(EscrowLoanBilledToItsMaturity());
     ASSERT_DOUBLE_EQ(Amount("SELECT BillPrin FROM BILLSOUT WHERE BillDate = '2027-04-01'"), 9550.0);
-
-    EditBilling("E1");
-    TypeInto(BillingBox(B::MatyDate), "07/01/2027");
-    Focus(BillingBox(B::PerPymt));
-    {
-        ModalScript script;
-        script.MsgBox("Please note...", Contains("It still asks for Interest 50.00, Principal 9,550.00, Other 0.00, "
-                                                 "Late Fee 0.00 and Escrow 430.00: $10,030.00 in all."),
-                      forms::vbOK);
-        testing_support::Click(W().cmdEditSave[4]);
-        script.Verify();
-    }
-    ASSERT_EQ(Date("SELECT MatyDate FROM BILLING"), QDate(2027, 7, 1));
+    ASSERT_NO_FATAL_FAILURE(MoveE1sMaturityPastItsBill());
 
     const billing::BillRunResult may1 = RunOn(QDate(2027, 5, 1));
     EXPECT_EQ(may1.bills, 0);
@@ -340,5 +347,46 @@ TEST_F(LoanEndTest, AMaturityMovedPastItsBillLeavesThatDueDateBilledOnce)
     EXPECT_DOUBLE_EQ(Amount("SELECT EscroDue FROM BILLING"), Amount("SELECT Sum(BillEscr) FROM BILLSOUT"));
     EXPECT_EQ(Date("SELECT NextDue FROM BILLING"), QDate(2027, 6, 1));
 }
+
+// The same E1, its maturity moved past its maturity bill of 04/01/2027, on a
+// run that finds the row not overdue: the due date of 04/01 is still not
+// billed a second time, and Next Due moves on to 05/01 as before, but no
+// past-due notice goes out. Either the notices are off, or the oldest bill
+// owing (03/01) is still within the grace days on the run's date.
+//   | case           | notices | grace days | run   |
+//   | NoticesOff     | off     |         10 | 05/01 |
+//   | WithinItsGrace | on      |         60 | 04/25 |
+struct NotOverdue
+{
+    const char* name;
+    bool autoPastDue;
+    int pastDueDays;
+    QDate run;
+};
+void PrintTo(const NotOverdue& c, std::ostream* os) { *os << c.name; }
+
+class LoanEndNotOverdueTest : public LoanEndTest, public testing::WithParamInterface<NotOverdue>
+{};
+
+TEST_P(LoanEndNotOverdueTest, AMaturityMovedPastItsBillMovesNextDueOnWithoutANotice)
+{
+    ASSERT_NO_FATAL_FAILURE(EscrowLoanBilledToItsMaturity());
+    ASSERT_NO_FATAL_FAILURE(MoveE1sMaturityPastItsBill());
+    CrvnBas::Prefs.AutoPastDue = GetParam().autoPastDue;
+    CrvnBas::Prefs.PastDueDays = GetParam().pastDueDays;
+
+    const billing::BillRunResult r = RunOn(GetParam().run);
+    EXPECT_EQ(r.bills, 0);
+    EXPECT_EQ(r.notices, 0);
+    EXPECT_EQ(Count("BILLSOUT"), 2);
+    EXPECT_EQ(Count("BILLSOUT", "BillDate = '2027-04-01'"), 1);
+    EXPECT_DOUBLE_EQ(Amount("SELECT EscroDue FROM BILLING"), 860.0);
+    EXPECT_EQ(Date("SELECT NextDue FROM BILLING"), QDate(2027, 5, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoanEndNotOverdueTest,
+                         testing::Values(NotOverdue{"NoticesOff", false, 10, QDate(2027, 5, 1)},
+                                         NotOverdue{"WithinItsGrace", true, 60, QDate(2027, 4, 25)}),
+                         [](const testing::TestParamInfo<NotOverdue>& info) { return std::string(info.param.name); });
 
 } // namespace
