@@ -43,6 +43,7 @@ namespace {
 
 using namespace CrvnBas;
 using namespace session;
+using CrvnBas::Link; // not the transaction tests' Link
 using session_test::TabEntry;
 
 Cents C(double amount)

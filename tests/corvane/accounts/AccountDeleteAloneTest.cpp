@@ -28,7 +28,7 @@ using testing_support::Contains;
 using testing_support::Exact;
 using testing_support::ModalScript;
 
-class FakeHost : public accounts::DeleteHost
+class FakeDeleteHost : public accounts::DeleteHost
 {
 public:
     bool ready = true;
@@ -91,7 +91,7 @@ protected:
     dao::Database db_;
     session::AccountSession session_;
     std::unique_ptr<dao::DataControl> accounts_;
-    FakeHost host_;
+    FakeDeleteHost host_;
     QWidget window_;
 };
 
@@ -138,7 +138,7 @@ TEST_F(AccountDeleteAlone, NothingIsDeletedWhenRefusedOrDeclined)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host_ = FakeHost{};
+        host_ = FakeDeleteHost{};
         host_.ready = c.ready;
         accounts_->SetRecordSource(c.emptyList ? u"Select * FROM LNCUST WHERE AcctNum = 'none';"_s
                                                : u"Select * FROM LNCUST ORDER BY AcctName;"_s);

@@ -17,9 +17,9 @@ using testing_support::ModalScript;
 
 namespace {
 
-struct Shown {
+struct ShownGotoPage {
     GotoPage dlg{12};
-    Shown()
+    ShownGotoPage()
     {
         dlg.show();
         QApplication::setActiveWindow(&dlg);
@@ -32,7 +32,7 @@ struct Shown {
 
 TEST(GotoPage, OnlyDigitsAndThePointGoIn)
 {
-    Shown s;
+    ShownGotoPage s;
     const int beeps = forms::BeepCount();
     QTest::keyClicks(s.dlg.ThisInput, QStringLiteral("1a2.-x"));
     EXPECT_EQ(s.dlg.ThisInput->text(), QStringLiteral("12."));
@@ -43,7 +43,7 @@ TEST(GotoPage, OnlyDigitsAndThePointGoIn)
 
 TEST(GotoPage, AccessKeysTypeNothing)
 {
-    Shown s;
+    ShownGotoPage s;
     QTest::keyClicks(s.dlg.ThisInput, QStringLiteral("3"));
     QTest::keyClick(s.dlg.ThisInput, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(s.dlg.ThisInput->text(), QStringLiteral("3"));
@@ -77,7 +77,7 @@ TEST(GotoPage, PagesOutsideTheDocumentAreRefused)
 {
     for (const char* typed : {"0", "13", ""}) {
         SCOPED_TRACE(typed);
-        Shown s;
+        ShownGotoPage s;
         QTest::keyClicks(s.dlg.ThisInput, QString::fromLatin1(typed));
         ModalScript script;
         script.MsgBox(QStringLiteral("Sorry!"), Exact(QStringLiteral("You must enter a value between 1 and 12")), forms::vbOK);

@@ -4,6 +4,7 @@
 // change through accruals forward and back, a recalculation from an earlier
 // payment and a deletion; a floating account's spread goes with it; a save
 // that changes no rate posts none; a refused link leaves the save unwritten.
+#include "EngineAmounts.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
@@ -22,10 +23,7 @@ namespace {
 using namespace CrvnBas;
 using namespace engine;
 
-Cents C(double amount)
-{
-    return Cents::Of(amount);
-}
+using engine_test::C;
 
 const QString kDescr = QStringLiteral("RATE CHANGED ON ACCOUNT INFO");
 

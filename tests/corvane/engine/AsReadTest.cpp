@@ -5,6 +5,7 @@
 // keeps the other writer's value; one both changed refuses the write
 // (stage Changed) and nothing is written. And a deletion removes what the
 // user confirmed or refuses.
+#include "EngineAmounts.h"
 #include "corvane/engine/AccountSave.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
@@ -27,10 +28,7 @@ using namespace engine;
 const QString kAcct = QStringLiteral("R1");
 const QDate kDay(2007, 6, 20);
 
-Cents C(double amount)
-{
-    return Cents::Of(amount);
-}
+using engine_test::C;
 
 // One kind of edit: what the entry read and typed, handed to the write
 // after `other` ran on the second connection; `user` names the column the

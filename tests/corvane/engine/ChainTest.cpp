@@ -15,7 +15,7 @@ namespace C = col::LNCUST;
 
 namespace {
 
-QVariantList Account()
+QVariantList ChainAccount()
 {
     QVariantList c(C::Count);
     c[C::AcctNum] = QStringLiteral("ln-100 ");
@@ -53,7 +53,7 @@ QVariantList Post(QVariantList& cust, const QDate& day, int minute, double intPa
 
 TEST(AccrualChain, FirstLinkTakesTheAccount)
 {
-    const QVariantList cust = Account();
+    const QVariantList cust = ChainAccount();
     const QVariantList link = NewLink(cust, QDate(2023, 1, 31), QDateTime(QDate(2023, 2, 1), QTime(14, 5, 9)));
     ASSERT_EQ(link.size(), T::Count);
     EXPECT_EQ(link[T::AcctNum].toString(), "LN-100");
@@ -78,7 +78,7 @@ TEST(AccrualChain, FirstLinkTakesTheAccount)
 
 TEST(AccrualChain, PostingsKeepTheChainAndTheAccountInStep)
 {
-    QVariantList cust = Account();
+    QVariantList cust = ChainAccount();
     std::vector<QVariantList> links;
     links.push_back(Post(cust, QDate(2023, 1, 31), 0, 40.0, 500.0, 100.0));
     links.push_back(Post(cust, QDate(2023, 2, 28), 1, 0.0, 0.0, -50.0, 9.0));
@@ -101,7 +101,7 @@ TEST(AccrualChain, PostingsKeepTheChainAndTheAccountInStep)
 
 TEST(AccrualChain, CheckNamesTheValueThatBreaksIt)
 {
-    QVariantList cust = Account();
+    QVariantList cust = ChainAccount();
     std::vector<QVariantList> links;
     links.push_back(Post(cust, QDate(2023, 1, 31), 0, 40.0, 500.0, 0.0));
     links.push_back(Post(cust, QDate(2023, 2, 28), 1, 0.0, 0.0, 0.0));

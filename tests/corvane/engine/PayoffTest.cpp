@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-struct Case {
+struct PayoffCase {
     const char* name;
     int basis; // 0 365/365, 1 365/360, 2 360/360
     double bal, rate;
@@ -23,7 +23,7 @@ struct Case {
 };
 
 // Most 360/360 rows are on 12,000.00 at 12 % (a month 120.00, a day 4.00).
-const Case kCases[] = {
+const PayoffCase kPayoffCases[] = {
     // name                       basis bal    rate  last          payoff        unpd  other lf   escrow minus active perDiem interest total
     {"b365_ten_days",               0, 10000, 7.3, "01/10/2026", "01/20/2026", 0,    0,    0,   0,    false, true,  2.00,   20.00,  10020.00},
     {"b365_same_day_is_base",       0, 10000, 7.3, "01/10/2026", "01/10/2026", 12.5, 3,    5,   0,    false, true,  2.00,    0.00,  10020.50},
@@ -65,11 +65,11 @@ const Case kCases[] = {
     {"escrow_kept_without_pref",    0, 10000, 7.3, "01/10/2026", "01/20/2026", 0,    0,    0,   250,  false, true,  2.00,   20.00,  10020.00},
 };
 
-class PayoffTest : public testing::TestWithParam<Case> {};
+class PayoffTest : public testing::TestWithParam<PayoffCase> {};
 
 TEST_P(PayoffTest, Quote)
 {
-    const Case& c = GetParam();
+    const PayoffCase& c = GetParam();
     PayoffInputs in;
     in.currBal = c.bal;
     in.currRate = c.rate;
@@ -95,8 +95,8 @@ TEST_P(PayoffTest, Quote)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PayoffTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PayoffTest, testing::ValuesIn(kPayoffCases),
+                         [](const testing::TestParamInfo<PayoffCase>& info) { return std::string(info.param.name); });
 
 TEST(PayoffCaptions, CurrencyTexts)
 {

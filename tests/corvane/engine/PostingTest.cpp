@@ -29,7 +29,7 @@ QVariantList Row(int count, const Values& v)
 const QDate kLastPay(2026, 1, 5);
 
 // The account most cases start from.
-Values Account()
+Values PostingAccount()
 {
     return {{C::UnpdInt, 50.0},      {C::CurrBal, 9000.0},  {C::LFDue, 15.0},          {C::OtherDue, 20.0},
             {C::CurrRate, 6.0},      {C::RateIndx, 0.25},   {C::LastUpdt, QDate(2026, 2, 1)},
@@ -37,7 +37,7 @@ Values Account()
             {C::LFPdLf, 10.0},       {C::LFPdYTD, 5.0},     {C::OtherPdLf, 7.0},      {C::EscroBal, 100.0}};
 }
 
-struct Case {
+struct PostingCase {
     const char* name;
     Values link;
     Values stored; // edit only
@@ -52,7 +52,7 @@ struct Case {
 TEST(PostToAccount, Cases)
 {
     const QDate mar(2026, 3, 1);
-    const Case cases[] = {
+    const PostingCase cases[] = {
         {"edit of the worked example: 40/500 paid becomes 30/510",
          {{T::TranDate, mar}, {T::IntAccr, 40.0}, {T::IntPymt, 30.0}, {T::PrinPymt, 510.0}, {T::TranRate, 6.0}},
          {{T::TranDate, mar}, {T::IntAccr, 40.0}, {T::IntPymt, 40.0}, {T::PrinPymt, 500.0}, {T::TranRate, 6.0}},
@@ -124,10 +124,10 @@ TEST(PostToAccount, Cases)
          {{C::LFDue, 0.0}, {C::OtherDue, 0.0}, {C::LFPdLf, 25.0}, {C::LFPdYTD, 20.0}, {C::OtherPdLf, 27.0},
           {C::LastPayDt, mar}, {C::LastTranDt, mar}, {C::LastUpdt, mar}}},
     };
-    for (const Case& c : cases) {
+    for (const PostingCase& c : cases) {
         SCOPED_TRACE(c.name);
         PostingInput in;
-        in.account = Row(C::Count, Account());
+        in.account = Row(C::Count, PostingAccount());
         in.link = Row(T::Count, c.link);
         in.stored = Row(T::Count, c.stored);
         in.edit = c.edit;
@@ -136,7 +136,7 @@ TEST(PostToAccount, Cases)
         in.floatingAccount = c.floating;
         in.postYear = c.postYear;
         const QVariantList after = PostToAccount(in);
-        Values expected = Account();
+        Values expected = PostingAccount();
         for (const auto& [col, v] : c.expected)
             expected[col] = v;
         for (const auto& [col, v] : expected) {

@@ -4,6 +4,7 @@
 // (worked by hand below), the STATS stamps in its transaction, and a write
 // that fails anywhere (a refusing trigger, a failing or full disk at each
 // write in turn) leaving the book exactly as it was.
+#include "EngineAmounts.h"
 #include "corvane/engine/AccountDeletion.h"
 #include "corvane/engine/Chain.h"
 #include "corvane/engine/WriteService.h"
@@ -29,12 +30,9 @@ using namespace CrvnBas;
 using namespace engine;
 using dao::faults::Fault;
 
-Cents C(double amount)
-{
-    return Cents::Of(amount);
-}
+using engine_test::C;
 
-const QDate kToday(2007, 6, 12);
+const QDate kRunsToday(2007, 6, 12);
 const QDate kMay12(2007, 5, 12), kJun1(2007, 6, 1);
 
 // W1, the worked account: 10,000.00 at 9 % on 365/360 accrued to 05/12/2007,
@@ -161,7 +159,7 @@ BillStep RunWritesTest::WorkedStep()
     const Account account = *tables::ReadAccount(db_, "W1");
     BillStep step{AsRead<BillingRow>::Of(*tables::ReadBilling(db_, "W1"))};
     step.acctNum = "W1";
-    step.link = NewLink(account, kJun1, QDateTime(kToday, QTime(9, 0)));
+    step.link = NewLink(account, kJun1, QDateTime(kRunsToday, QTime(9, 0)));
     step.link->tranDescr = "UPDATE ACCR & PRINT BILL";
     step.link->daysAccr = 20;
     step.link->intAccr = C(50);
@@ -270,7 +268,7 @@ TEST_F(RunWritesTest, ABillStepWithoutALinkLeavesTheAccount)
     const Account before = *tables::ReadAccount(db_, "W1");
     BillStep step = WorkedStep();
     step.link.reset();
-    step.stampDay = kToday;
+    step.stampDay = kRunsToday;
     const WriteOutcome out = PostBill(db_, step);
     ASSERT_TRUE(out.written) << out.description.toStdString();
     EXPECT_TRUE(out.links.empty());
@@ -279,8 +277,8 @@ TEST_F(RunWritesTest, ABillStepWithoutALinkLeavesTheAccount)
     EXPECT_EQ(Rows("BILLPRTD", "W1"), 2);
     namespace S = col::STATS;
     const QVariantList stats = db_.ReadRows("SELECT * FROM STATS").front();
-    EXPECT_EQ(stats[S::BoutTabl].toDate(), kToday);
-    EXPECT_EQ(stats[S::BillTabl].toDate(), kToday);
+    EXPECT_EQ(stats[S::BoutTabl].toDate(), kRunsToday);
+    EXPECT_EQ(stats[S::BillTabl].toDate(), kRunsToday);
     EXPECT_TRUE(stats[S::CustTabl].isNull());
     EXPECT_TRUE(stats[S::TranTabl].isNull());
 }
@@ -324,7 +322,7 @@ TEST_F(RunWritesTest, ThePaidBillsOfEveryAccountAreDeleted)
     std::vector<std::pair<int, int>> steps;
     PaidBillsDeletion request;
     request.postYear = 2007;
-    request.stampDay = kToday;
+    request.stampDay = kRunsToday;
     request.progress = [&](int done, int total) { steps.emplace_back(done, total); };
     const WriteOutcome out = DeletePaidBills(db_, request);
     ASSERT_TRUE(out.written) << out.description.toStdString();
@@ -337,7 +335,7 @@ TEST_F(RunWritesTest, ThePaidBillsOfEveryAccountAreDeleted)
     ASSERT_EQ(k1.size(), 2u);
     EXPECT_EQ(k1[0].billEscr, C(35));
     EXPECT_EQ(k1[1].billInt, C(-50));
-    EXPECT_EQ(Cell("SELECT BoutTabl FROM STATS").toDate(), kToday);
+    EXPECT_EQ(Cell("SELECT BoutTabl FROM STATS").toDate(), kRunsToday);
 
     // Nothing paid left: nothing is written, the stamp neither.
     db_.Execute("UPDATE STATS SET BoutTabl = NULL");
@@ -372,7 +370,7 @@ TEST_F(RunWritesTest, AnAccountIsDeletedWithEveryRowItHas)
         const QString acct = c.acctNum.trimmed().toUpper();
         const QVariantList statsBefore = db_.ReadRows("SELECT * FROM STATS").front();
         std::vector<int> steps;
-        AccountDeletion request = DeletionAsShown(db_, c.acctNum, 2007, kToday);
+        AccountDeletion request = DeletionAsShown(db_, c.acctNum, 2007, kRunsToday);
         request.progress = [&](int done, int total) {
             EXPECT_EQ(total, c.steps);
             steps.push_back(done);
@@ -394,7 +392,7 @@ TEST_F(RunWritesTest, AnAccountIsDeletedWithEveryRowItHas)
         const QVariantList stats = db_.ReadRows("SELECT * FROM STATS").front();
         for (int column : {S::CustTabl, S::TranTabl, S::BillTabl, S::BoutTabl}) {
             const bool stamped = std::find(c.stamped.begin(), c.stamped.end(), column) != c.stamped.end();
-            EXPECT_EQ(stats[column].toDate(), stamped ? kToday : QDate()) << column;
+            EXPECT_EQ(stats[column].toDate(), stamped ? kRunsToday : QDate()) << column;
         }
         EXPECT_EQ(stats[S::CurrYear], statsBefore[S::CurrYear]);
     }
@@ -405,7 +403,7 @@ TEST_F(RunWritesTest, AnAccountIsDeletedWithEveryRowItHas)
 // error number. Neither writes anything.
 TEST_F(RunWritesTest, AnAccountThatIsNotDeletedLeavesTheBookAsItWas)
 {
-    AccountDeletion request = DeletionAsShown(db_, "X9", 0, kToday);
+    AccountDeletion request = DeletionAsShown(db_, "X9", 0, kRunsToday);
     const BookDump before = Dump();
     const WriteOutcome missing = DeleteAccount(db_, request);
     EXPECT_FALSE(missing.written);
@@ -415,7 +413,7 @@ TEST_F(RunWritesTest, AnAccountThatIsNotDeletedLeavesTheBookAsItWas)
 
     db_.ExecuteScript("CREATE TRIGGER keep BEFORE DELETE ON LNCUST BEGIN SELECT RAISE(IGNORE); END;");
     const BookDump kept = Dump();
-    const WriteOutcome out = DeleteAccount(db_, DeletionAsShown(db_, "W1", 0, kToday));
+    const WriteOutcome out = DeleteAccount(db_, DeletionAsShown(db_, "W1", 0, kRunsToday));
     EXPECT_FALSE(out.written);
     EXPECT_EQ(out.stage, WriteStage::Account);
     EXPECT_EQ(out.error, 0);
@@ -427,7 +425,7 @@ TEST_F(RunWritesTest, AnAccountThatIsNotDeletedLeavesTheBookAsItWas)
 TEST_F(RunWritesTest, AFixedRateIsWrittenWithoutALink)
 {
     Account expected = *tables::ReadAccount(db_, "F1");
-    const WriteOutcome fixed = FixRate(db_, {"F1", 8.25, 2007, kToday});
+    const WriteOutcome fixed = FixRate(db_, {"F1", 8.25, 2007, kRunsToday});
     ASSERT_TRUE(fixed.written) << fixed.description.toStdString();
     expected.currRate = 8.25;
     expected.rateIndx = 0;
@@ -466,7 +464,7 @@ std::vector<StampedCall> Calls(RunWritesTest& t)
              const std::vector<Bill> bills = tables::ReadBills(db, "W1");
              const auto may1 = std::find_if(bills.begin(), bills.end(),
                                             [](const Bill& b) { return b.billDate == QDate(2007, 5, 1); });
-             return DateLateFee(db, {"W1", may1 == bills.end() ? 0 : may1->id, {.pastDueDays = 10}, kToday, year, day});
+             return DateLateFee(db, {"W1", may1 == bills.end() ? 0 : may1->id, {.pastDueDays = 10}, kRunsToday, year, day});
          },
          {S::BoutTabl}, false},
         {"fixed rate",
@@ -500,16 +498,16 @@ TEST_F(RunWritesTest, EachCallStampsTheTablesItWroteInItsTransaction)
         for (const auto& [mode, modeName] : modes) {
             SCOPED_TRACE(std::string(call.name) + ", " + modeName);
             Fresh();
-            const QVariant stampedDay = mode == Mode::StampedAlready ? QVariant(kToday) : QVariant();
+            const QVariant stampedDay = mode == Mode::StampedAlready ? QVariant(kRunsToday) : QVariant();
             const bool firstYear = mode == Mode::FirstYear;
             db_.Execute("UPDATE STATS SET CustTabl = ?, TranTabl = ?, BillTabl = ?, BoutTabl = ?, CurrYear = ?",
-                        {mode == Mode::StampedAlready ? kToday : dec29, stampedDay, stampedDay, stampedDay,
+                        {mode == Mode::StampedAlready ? kRunsToday : dec29, stampedDay, stampedDay, stampedDay,
                          firstYear ? QVariant() : QVariant(QDate(2007, 1, 1))});
             if (mode == Mode::StampedAlready || mode == Mode::Refused)
                 db_.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'no'); END;");
             const BookDump before = Dump();
             const QVariantList statsBefore = db_.ReadRows("SELECT * FROM STATS").front();
-            const WriteOutcome out = call.run(db_, firstYear ? 0 : 2007, mode == Mode::NoDay ? QDate() : kToday);
+            const WriteOutcome out = call.run(db_, firstYear ? 0 : 2007, mode == Mode::NoDay ? QDate() : kRunsToday);
             if (mode == Mode::Refused) {
                 EXPECT_FALSE(out.written);
                 EXPECT_EQ(out.stage, WriteStage::Stats);
@@ -522,10 +520,10 @@ TEST_F(RunWritesTest, EachCallStampsTheTablesItWroteInItsTransaction)
                 const bool stamped =
                     std::find(call.stamped.begin(), call.stamped.end(), column) != call.stamped.end();
                 EXPECT_EQ(stats[column], mode == Mode::NoDay || !stamped ? statsBefore[column]
-                                                                          : QVariant(kToday))
+                                                                          : QVariant(kRunsToday))
                     << column;
             }
-            const QDate year = !firstYear ? QDate(2007, 1, 1) : call.yearFromStamp ? kToday : dec29;
+            const QDate year = !firstYear ? QDate(2007, 1, 1) : call.yearFromStamp ? kRunsToday : dec29;
             EXPECT_EQ(stats[S::CurrYear].toDate(), year);
             EXPECT_EQ(out.postYear, mode == Mode::NoDay ? 2007 : year.year());
         }
@@ -543,7 +541,7 @@ TEST_F(RunWritesTest, AFailingDiskAtAnyWriteLeavesTheBookAsItWas)
         int writes = 0;
         {
             dao::faults::Scope count;
-            ASSERT_TRUE(call.run(db_, 0, kToday).written);
+            ASSERT_TRUE(call.run(db_, 0, kRunsToday).written);
             writes = dao::faults::Writes();
         }
         EXPECT_GE(writes, 3); // a row, a stamp and the commit at least
@@ -556,7 +554,7 @@ TEST_F(RunWritesTest, AFailingDiskAtAnyWriteLeavesTheBookAsItWas)
                 WriteOutcome out;
                 {
                     dao::faults::Scope fault(n, kind);
-                    out = call.run(db_, 0, kToday);
+                    out = call.run(db_, 0, kRunsToday);
                     EXPECT_TRUE(dao::faults::Fired());
                 }
                 ++injected;

@@ -3,6 +3,7 @@
 // the chain order of links stamped in one second, a refused write that
 // leaves the file as it was, and random sequences of payments and late-fee
 // charges checked against sums of their amounts.
+#include "EngineAmounts.h"
 #include "corvane/engine/WriteService.h"
 #include "corvane/records/Tables.h"
 
@@ -36,10 +37,7 @@ LinkDeletion Deleting(const Link& link, const QString& acct, int postYear)
     return request;
 }
 
-Cents C(double amount)
-{
-    return Cents::Of(amount);
-}
+using engine_test::C;
 
 class WriteServiceTest : public ::testing::Test
 {

@@ -40,11 +40,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "support/PrintQString.h"
 
 namespace frame_test {
 

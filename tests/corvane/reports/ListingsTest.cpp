@@ -9,8 +9,6 @@ using namespace reports_test;
 
 namespace {
 
-const QString I = QString::fromUtf8("\u2021 ");
-
 class ListingsTest : public ReportsTest
 {
 protected:

@@ -15,18 +15,17 @@
 #include "platform/print/Document.h"
 #include "platform/print/Render.h"
 #include "platform/runtime/Runtime.h"
+#include "support/PrintQString.h"
 #include "support/TempDir.h"
 
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace reports_test {
+
+// The mark before an inactive account's name in the listings.
+inline const QString I = QString::fromUtf8("\u2021 ");
 
 using testing_support::TempDir;
 

@@ -12,7 +12,6 @@ using namespace reports_test;
 namespace {
 
 const QString D = QString::fromUtf8("\u2013 "); // unsecured mark
-const QString I = QString::fromUtf8("\u2021 "); // inactive mark
 const QString Dots = QString::fromUtf8("\u00b7\u00b7\u00b7");
 const QStringList kSeparator{"", "", "---------------", "---------------", "", "--------------",
                              "--------------", "--------------", "", "", ""};

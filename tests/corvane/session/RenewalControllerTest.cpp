@@ -17,7 +17,7 @@ namespace {
 using namespace CrvnBas;
 using namespace session;
 
-const QString kInterestBox = QStringLiteral("Interest Paid with Renewal");
+const QString kRenewalInterestBox = QStringLiteral("Interest Paid with Renewal");
 const QString kPrincipalBox = QStringLiteral("Principal Paid with renewal");
 
 // The account's rows of the tables a renewal writes, and STATS, as text.
@@ -73,7 +73,7 @@ protected:
         RenewalEntry e(session_.billing ? AsRead<BillingRow>::Of(*session_.billing) : AsRead<BillingRow>::NewRow());
         e.newMaturity = {QDate(2010, 6, 30), QStringLiteral("New Maturity Date")};
         e.effective = {QDate(2007, 6, 30), QStringLiteral("Effective Trans. Date")};
-        e.intPymt = {C(60), kInterestBox};
+        e.intPymt = {C(60), kRenewalInterestBox};
         e.prinPymt = {C(400), kPrincipalBox};
         e.otherPymt = amount(0, "Other Amt Paid with renewal");
         e.ltFeePymt = amount(0, "Late Fees Paid with renewal");
@@ -278,7 +278,7 @@ TEST_F(RenewalControllerTest, AnEntryWithABoxWithoutValueIsRefusedNamingTheBox)
              e.prinPymt.value.reset();
              e.intPymt.value.reset();
          },
-         kInterestBox},
+         kRenewalInterestBox},
         {"next due 13/45/2007", [](RenewalEntry& e) { e.nextDue.value.reset(); }, QStringLiteral("Next Pymt. Due")},
         {"no effective date", [](RenewalEntry& e) { e.effective.value = QDate(); },
          QStringLiteral("Effective Trans. Date")},

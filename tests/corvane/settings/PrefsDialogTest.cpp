@@ -72,7 +72,7 @@ QByteArray Fixture(const QString& dataDir)
 }
 
 // Every preference as one list of texts, to compare before and after.
-QStringList Snapshot()
+QStringList DialogSnapshot()
 {
     const Preferences& p = Prefs;
     QStringList s = {p.LenderName, p.LenderAddr1, p.LenderAddr2, p.LenderAddr3, p.DefDataDrive, p.DefDataDir,
@@ -92,7 +92,7 @@ QStringList Snapshot()
     return s;
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray FileText(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -263,7 +263,7 @@ TEST_F(PrefsDialogTest, SaveChangesOnlyTheLinesTheUserChanged)
         EXPECT_EQ(dialog->ChosenDir, App.AppDir) << "an empty folder shows the default";
         c.act(*dialog);
         Save();
-        EXPECT_EQ(ReadAll(App.IniPath).toStdString(), c.expected.toStdString());
+        EXPECT_EQ(FileText(App.IniPath).toStdString(), c.expected.toStdString());
         EXPECT_EQ(Prefs.DefDataDir, App.AppDir);
         EXPECT_TRUE(Prefs.LateFeeOnPrin);
         EXPECT_TRUE(Prefs.LateFeeOnInt);
@@ -300,9 +300,9 @@ TEST_F(PrefsDialogTest, KeysReadTogetherAreWrittenTogether)
         {"blfprn", "-1"},    {"blfint", "0"},    {"blfmin", "False"}, {"blfmamt", "0"},   {"blf2int", "False"}};
     for (const auto& [key, value] : keys)
         EXPECT_EQ(Key("DEFS", key), value) << key;
-    const QStringList before = Snapshot();
+    const QStringList before = DialogSnapshot();
     LoadPrefsFrom(App.IniPath, App.AppDir, printer);
-    EXPECT_EQ(Snapshot(), before) << "the file reads back as saved";
+    EXPECT_EQ(DialogSnapshot(), before) << "the file reads back as saved";
 }
 
 // Reset and Save into a settings file removed meanwhile: the keys Reset
@@ -333,7 +333,7 @@ TEST_F(PrefsDialogTest, SaveWritesInTheDialogsOrder)
         "[FKEYS]\nF2=Accr Int\nT2=\"Update Accr Int \"\nF3=Atty Fee\nT3=\"Atty fees \"\nF4=F&&EC Ins\n"
         "T4=\"F&EC Insurance \"\nF5=Flood Ins\nT5=\"Flood Insurance \"\nF6=Pymt Rec'd\nT6=\"Pymt rec'd \"\n"
         "F7=\"Adv for \"\nT7=\"Advance for \"\nF8=Late Fee\nT8=\"Late fee \"\nF9=Rate Chg\nT9=\"Rate change \"\n";
-    EXPECT_EQ(ReadAll(App.IniPath).toStdString(), expected.toStdString());
+    EXPECT_EQ(FileText(App.IniPath).toStdString(), expected.toStdString());
 }
 
 TEST_F(PrefsDialogTest, EditedEntriesAreSavedAndAssigned)
@@ -472,8 +472,8 @@ TEST_F(PrefsDialogTest, CancelAndCloseBoxRestoreEverything)
         printer.SetPaperSize(7);
         Open(Fixture(dataDir));
         frmPrefs& d = *dialog;
-        const QStringList before = Snapshot();
-        const QByteArray file = ReadAll(App.IniPath);
+        const QStringList before = DialogSnapshot();
+        const QByteArray file = FileText(App.IniPath);
         ShowTab(1);
         {
             ModalScript script;
@@ -509,10 +509,10 @@ TEST_F(PrefsDialogTest, CancelAndCloseBoxRestoreEverything)
             closeBox ? (void)d.close() : Click(d.cmdCancel);
         }
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(DialogSnapshot(), before);
         EXPECT_EQ(printer.Device(), "Office Laser");
         EXPECT_EQ(printer.PaperSize(), 7) << "the paper size from before the dialog";
-        EXPECT_EQ(ReadAll(App.IniPath), file);
+        EXPECT_EQ(FileText(App.IniPath), file);
         dialog.reset();
     }
 }
@@ -696,7 +696,7 @@ TEST_F(PrefsDialogTest, FunctionKeysLeftAloneAreWrittenBackAsRead)
     TypeInto(d.txtFShort(0), "Interest paid");
     EXPECT_EQ(d.txtFShort(0)->text(), "Interest ");
     Save();
-    const QByteArray file = ReadAll(App.IniPath);
+    const QByteArray file = FileText(App.IniPath);
     for (const char* line : {"\nF2=Interest\n", "\nF6=Pymt Rec'd\n", "\nT6=\"Pymt rec'd \"\n", "\nF7=\"Adv for \"\n",
                              "\nT7=\"Advance for \"\n"})
         EXPECT_TRUE(file.contains(line)) << line << " in\n" << file.toStdString();

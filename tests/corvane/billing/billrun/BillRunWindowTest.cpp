@@ -35,7 +35,7 @@ namespace {
 //      interest and 380.00 principal through 06/30/2007;
 //   P1 not due (07/15/2007) but owing since 05/15/2007: interest 100,
 //      principal 200, late fees 15, escrow 50, a notice of 365.00.
-const QDate kToday(2007, 6, 20);
+const QDate kWindowToday(2007, 6, 20);
 
 const QString kNotPrinted =
     "generated (and posted) but NOT output to the printer ... select 'Reports/Bills | Print bills | Reprint last "
@@ -137,7 +137,7 @@ protected:
 
 TEST_F(BillRunWindowTest, PrintNewBillsMakesTheBillAndTheNoticeAndPreviewsThem)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     const QString shown = W().Session().CurAcctNum;
@@ -240,7 +240,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesReadTheBillingRowsAnotherProgramWroteJus
 // so its billing list stands on W1's row too.
 TEST_F(BillRunWindowTest, ALateFeeRunAfterTheBillRunGivesTheListBackOnItsAccount)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     SetIni("DEFS", "bltfee", "True");
     OpenBook(book);
@@ -302,7 +302,7 @@ TEST_F(BillRunWindowTest, ALateFeeRunAfterTheBillRunGivesTheListBackOnItsAccount
 // Asked for, the bills printed report follows the OK of the closing message.
 TEST_F(BillRunWindowTest, TheBillsPrintedReportFollowsWhenAskedFor)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     int previews = 0;
@@ -324,7 +324,7 @@ TEST_F(BillRunWindowTest, TheBillsPrintedReportFollowsWhenAskedFor)
 
 TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     Prefs.AutoPastDue = false;
@@ -347,7 +347,7 @@ TEST_F(BillRunWindowTest, ARunThatMakesNothingSaysSoAndKeepsTheLastBills)
 // the question, centred on the window, leaves it uncovered.
 TEST_F(BillRunWindowTest, TheMaskQuestionLeavesTheWindowsMessageInSight)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     OpenBook(MakeBook());
     struct Watching : ModalScript {
         QRect text, question; // in the Print Bills window's pixels
@@ -385,7 +385,7 @@ TEST_F(BillRunWindowTest, TheMaskQuestionLeavesTheWindowsMessageInSight)
 // A run that makes notices only says so: nothing was posted, no bill made.
 TEST_F(BillRunWindowTest, ARunOfNoticesOnlyCountsNoticesNotBills)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     ModalScript script;
@@ -404,7 +404,7 @@ TEST_F(BillRunWindowTest, ARunOfNoticesOnlyCountsNoticesNotBills)
 
 TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     ModalScript script;
@@ -425,7 +425,7 @@ TEST_F(BillRunWindowTest, CancellingTheMaskMakesNoBill)
 // (33 "*") leaves the escrow to the bills: 315.00.
 TEST_F(BillRunWindowTest, EachPastDueNoticeKeepsItsOwnTable)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     Prefs.LenderAddr1 = "100 Main Street";
@@ -514,7 +514,7 @@ TEST_F(BillRunWindowTest, EachPastDueNoticeKeepsItsOwnTable)
 // late fees 15.00 + 10.00, the notice's total 375.00 with the escrow's 50.00.
 TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     RawSql(book, "UPDATE BILLSOUT SET LtFeeAmt = 0; UPDATE BILLING SET ChgLtFees = 1 WHERE AcctNum = 'P1'");
     OpenBook(book);
@@ -543,7 +543,7 @@ TEST_F(BillRunWindowTest, PastDueNoticesAfterTheAssessmentShowTheNewFee)
 // column of the list: nearer to that column than to any other.
 TEST_F(BillRunWindowTest, ReprintOldBillsHeadingsStandOverTheirColumns)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     RawSql(book, "INSERT INTO BILLHIST (AcctNum, AcctName, BillDate, BillInt, BillPrin, BillOther, PrevInt, PrevPrin, "
                  "PrevOther, LtFeeAmt, PrevLtFee, BillEscr, PrevEscr) VALUES ('W1', 'HARTWELL, JAMES & MARY', "
@@ -583,7 +583,7 @@ TEST_F(BillRunWindowTest, ReprintOldBillsHeadingsStandOverTheirColumns)
 
 TEST_F(BillRunWindowTest, ReprintOldBillsListsTheHistoryAndWritesTheChosen)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     // Three history rows of W1 and one of an account since deleted.
     for (const char* date : {"2007-03-15", "2007-04-15", "2007-05-15"})
@@ -623,7 +623,7 @@ TEST_F(BillRunWindowTest, ReprintOldBillsListsTheHistoryAndWritesTheChosen)
 
 TEST_F(BillRunWindowTest, ReprintLastBillsShowsTheLastRunsFile)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     const QString book = MakeBook();
     OpenBook(book);
     ModalScript script;
@@ -657,7 +657,7 @@ namespace {
 
 TEST_F(BillRunWindowTest, ADateInTheNextYearIsQuestionedInWholeWords)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     OpenBook(MakeBook());
     ModalScript script;
     script
@@ -683,7 +683,7 @@ namespace {
 // item that prints the bills later as the menu shows it.
 TEST_F(BillRunWindowTest, ANextYearDateIsAskedOnceAndTheClickThatLeftTheBoxIsKept)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     OpenBook(MakeBook());
     ModalScript script;
     size_t askedDuringPress = 0;
@@ -723,7 +723,7 @@ namespace {
 // check left behind by the click runs.
 TEST_F(BillRunWindowTest, ANextYearDateLeftByAClickOnPrintIsAskedOnce)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     OpenBook(MakeBook());
     testing_support::QuestionsShowTheirWindows windows;
     ModalScript script;
@@ -749,7 +749,7 @@ namespace {
 // beside the box, never by the box's inner name.
 TEST_F(BillRunWindowTest, ARefusedThroughDateIsNamedByItsCaption)
 {
-    rt::ClockOverride clock(kToday);
+    rt::ClockOverride clock(kWindowToday);
     OpenBook(MakeBook());
     ModalScript script;
     script

@@ -1,6 +1,7 @@
 // The bills print file: its names, the golden file of two rate-change notices,
 // the count line rewritten in place, quotes inside values and the reading of
 // files of the old system.
+#include "FileBytes.h"
 #include "corvane/billing/BillsPrintFile.h"
 #include "corvane/transactions/RateChangeNotice.h"
 
@@ -18,11 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using printfile_test::Bytes;
 
 TEST(BillsPrintFile, NamesFollowTheDataFile)
 {

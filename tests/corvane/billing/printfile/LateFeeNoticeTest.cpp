@@ -1,5 +1,6 @@
 // The late-fee notice in the bills print file: the golden file of one fee
 // printed with its duplicate, so the count line reads 0000000002.
+#include "FileBytes.h"
 #include "corvane/billing/LateFeeAssessment.h"
 
 #include "support/TempDir.h"
@@ -12,11 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using printfile_test::Bytes;
 
 // The notice of the worked example: a 06/01/2007 bill of 75.00 interest and
 // 300.00 principal charged 18.75 on 06/11/2007, the account's balance

@@ -4,14 +4,9 @@
 #include "corvane/transactions/PeriodClose.h"
 
 #include "platform/runtime/Runtime.h"
+#include "support/PrintQString.h"
 
 #include <gtest/gtest.h>
-
-// Texts in failure messages as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 using namespace CrvnBas;
 

@@ -14,7 +14,7 @@ const QString kTitle = "Change the Current Posting Year...";
 const QString kChangedTo2025 = "The Current Posting Year has been changed to 2025.\r\n\r\nYou can always check this by "
                                "selecting 'Tools | File statistics...' on the menu bar.";
 
-const std::vector<Loan> kBook = {
+const std::vector<Loan> kYearBook = {
     {"A1", "Able", 50000, 7.5, 0, "2023-06-30"},
     {"A2", "Baker", 20000, 6.0, 0, "2023-03-31"},
 };
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(PostingYearTest, RefusedEntriesAreAskedAgainAndTheNextYearIsStored)
 {
-    OpenBook(kBook, "2024-01-01");
+    OpenBook(kYearBook, "2024-01-01");
     ASSERT_EQ(Book().CurrPostYr, 2024);
     const QString refusal = "Please enter a FOUR digit year between 1980 and 2025.";
     {
@@ -67,7 +67,7 @@ TEST_F(PostingYearTest, RefusedEntriesAreAskedAgainAndTheNextYearIsStored)
 
 TEST_F(PostingYearTest, TheSameYearOrCancelChangesNothing)
 {
-    OpenBook(kBook, "2024-01-01");
+    OpenBook(kYearBook, "2024-01-01");
     {
         ModalScript script;
         script.MsgBox("C A U T I O N !", Exact(PostingYearCaution()), forms::vbOK)
@@ -96,7 +96,7 @@ TEST_F(PostingYearTest, TheSameYearOrCancelChangesNothing)
 
 TEST_F(PostingYearTest, WithoutAPostingYearTheLatestAccrualYearIsOffered)
 {
-    OpenBook(kBook);
+    OpenBook(kYearBook);
     ASSERT_EQ(Book().CurrPostYr, 0);
     {
         ModalScript script;
@@ -119,7 +119,7 @@ TEST_F(PostingYearTest, WithoutAPostingYearTheLatestAccrualYearIsOffered)
 
 TEST_F(PostingYearTest, AFailedWriteKeepsTheYearInMemory)
 {
-    OpenBook(kBook, "2024-01-01");
+    OpenBook(kYearBook, "2024-01-01");
     W().Files().CloseDatabase();
     RawSql(book_, "CREATE TRIGGER stats_locked BEFORE UPDATE ON STATS BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     OpenWithMenu(book_);

@@ -31,19 +31,19 @@ const QString kConfirm = "WARNING: Please confirm action...";
 //   A2 inactive: no accrual, its year-to-date fields cleared all the same
 //   A3 at 12/31/2024 already: no accrual
 //   A4 365/360  77 days x 50,000 x 7.5 % / 360 = 802.08
-const std::vector<Loan> kBook = {
+const std::vector<Loan> kYearEndBook = {
     {"A1", "Able", 50000, 7.5, 0, "2024-10-15"},
     {"A2", "Baker", 50000, 7.5, 0, "2024-10-15", false},
     {"A3", "Charlie", 50000, 7.5, 0, "2024-12-31"},
     {"A4", "Delta", 50000, 7.5, 1, "2024-10-15"},
 };
-struct Expected
+struct YearEndExpected
 {
     const char* acct;
     int days; // -1: no year-end transaction
     double interest;
 };
-const Expected kClosed[] = {{"A1", 77, 791.10}, {"A2", -1, 0}, {"A3", -1, 0}, {"A4", 77, 802.08}};
+const YearEndExpected kClosed[] = {{"A1", 77, 791.10}, {"A2", -1, 0}, {"A3", -1, 0}, {"A4", 77, 802.08}};
 
 class YearEndTest : public PeriodTest
 {
@@ -70,7 +70,7 @@ protected:
     // set, and `sql` run on it (failures of the engine); opened in the window.
     void OpenClosingBook(const QString& currYear = "2024-01-01", const QString& sql = QString())
     {
-        OpenBook(kBook, currYear);
+        OpenBook(kYearEndBook, currYear);
         W().Files().CloseDatabase();
         RawSql(book_, "UPDATE LNCUST SET IntPdYTD = 1234.56, LFPdYTD = 25");
         if (!sql.isEmpty())
@@ -140,7 +140,7 @@ TEST_F(YearEndTest, DefaultOptionsCloseThePostingYear)
     EXPECT_EQ(W().AccountTab().Cust().Working()[col::LNCUST::IntPdYTD].toDouble(), 0.0);
     W().Files().CloseDatabase();
 
-    for (const Expected& e : kClosed) {
+    for (const YearEndExpected& e : kClosed) {
         SCOPED_TRACE(e.acct);
         const std::vector<Written> rows = TranRows(e.acct);
         if (e.days < 0) {

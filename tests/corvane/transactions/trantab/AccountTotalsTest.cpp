@@ -44,15 +44,6 @@ QString OutsideQuestion()
            "Fees Paid - Year to Date fields)\nmay be required.\n\nDo you want to continue?";
 }
 
-QString RecalcQuestion(const QDate& from)
-{
-    return "One or more changes made to the current Transaction will impact subsquent Transaction records for this "
-           "Account.\n\nDo you want me to recalculate all subsequent Transactions from " +
-           from.toString("MM/dd/yyyy") +
-           " forward to adjust them for these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will return "
-           "you to the Edit screen.)";
-}
-
 Row Account(const QString& acct)
 {
     return Row{{"AcctNum", acct},        {"AcctName", "TOTALS " + acct}, {"OrigAmt", kOpeningBalance},

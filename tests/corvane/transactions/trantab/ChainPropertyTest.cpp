@@ -31,14 +31,6 @@ constexpr double kBaseRate = 7.5;
 constexpr double kOpeningSpread = 0.5;
 
 
-QString RecalcQuestion(const QString& date)
-{
-    return "One or more changes made to the current Transaction will impact subsquent Transaction records for this "
-           "Account.\n\nDo you want me to recalculate all subsequent Transactions from " +
-           date + " forward to adjust them for these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will "
-                  "return you to the Edit screen.)";
-}
-
 QString Amount(double v)
 {
     return QString::number(v, 'f', 2);

@@ -17,8 +17,6 @@ const QString kRecalcQuestion =
     "these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will return you to the Edit screen.)";
 
 // A payment to an account without billing says so once it is posted.
-const QString kUnbilledNote = "No outstanding bills found.\nNo Billing information file found!";
-
 // One account per interest basis, each with one link.
 std::vector<Row> BasisAccounts()
 {

@@ -27,17 +27,6 @@ Row ChainAccount()
                {"Floating", 0},           {"ActiveAC", 1},            {"EscrowAC", 0},       {"EscroBal", 0.0}};
 }
 
-const QString kUnbilledNote = "No outstanding bills found.\nNo Billing information file found!";
-
-QString RecalcQuestion(const QString& date)
-{
-    return "One or more changes made to the current Transaction will impact subsquent Transaction records for this "
-           "Account.\n\nDo you want me to recalculate all subsequent Transactions from " +
-           date +
-           " forward to adjust them for these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will "
-           "return you to the Edit screen.)";
-}
-
 QString ChangedText(const QString& date)
 {
     return "The Transaction of " + date +

@@ -22,6 +22,24 @@ using testing_support::Press;
 using testing_support::TypeInto;
 namespace T = CrvnBas::col::LNTRAN;
 
+// What a save says when the account has no bills to pay.
+inline const QString kUnbilledNote = "No outstanding bills found.\nNo Billing information file found!";
+
+// The question a save asks when it changes the links after it, from `date` on.
+inline QString RecalcQuestion(const QString& date)
+{
+    return "One or more changes made to the current Transaction will impact subsquent Transaction records for this "
+           "Account.\n\nDo you want me to recalculate all subsequent Transactions from " +
+           date +
+           " forward to adjust them for these changes?\n\n('No' will save ONLY this Transaction; 'Cancel' will "
+           "return you to the Edit screen.)";
+}
+
+inline QString RecalcQuestion(const QDate& from)
+{
+    return RecalcQuestion(from.toString("MM/dd/yyyy"));
+}
+
 // One link to write: its dates and amounts; the rest follows the chain.
 struct Link {
     QDate tranDate;
