@@ -390,8 +390,9 @@ TEST_F(FollowOthersTest, CancelAfterARefusalForAnAccountDeletedElsewhereShowsThe
                           forms::vbOK);
             testing_support::Click(W().cmdEditSave[c.tab]);
             script.Verify();
-            if (!script.asked().empty())
+            if (!script.asked().empty()) {
                 EXPECT_EQ(script.asked().back().style & 0x70, forms::vbExclamation);
+            }
         }
         EXPECT_EQ(W().vsIndexTab1->currentIndex(), c.tab) << "the refusal keeps the tab";
         ModalScript script; // nothing more is asked than the discarding of the entries
